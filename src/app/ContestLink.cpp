@@ -97,13 +97,13 @@ class ContestExchange : public ExchangeServices {
   ~ContestExchange() override { Contests().erase(&form_); }
 
   std::pair<int, int> ZenkokuRegisterPlayer(const User& user, int mode) override {
-    return contest_.ZenkokuRegisterPlayer(user, mode);
+    return contest_.RegisterContestPlayer(user, mode);
   }
   void ZenkokuSendRecord(int kind, const std::string& text) override {
-    contest_.ZenkokuSendRecord(kind, text);
+    contest_.SendContestRecord(kind, text);
   }
   bool CheckZenkokuAvailable(bool contestRequired, bool message, bool /*participation*/) override {
-    return contest_.CheckZenkokuAvailable(contestRequired, message);
+    return contest_.CheckContestAvailable(contestRequired, message);
   }
   void UpdateZenkokuButton() override {
     MainScreen* screen = form_.Screen();
@@ -128,10 +128,10 @@ class ContestExchange : public ExchangeServices {
   void ShowTestFeedback(const std::string& fontName, const std::string& testFileName) override {
     FeedbackWindow& w = Feedback();
     w.Prepare(QString::fromStdString(fontName), QString::fromStdString(testFileName));
-    w.Timer1Timer();
-    w.Timer1->start();
+    w.cheerTimerTick();
+    w.cheerTimer->start();
     w.exec();
-    w.Timer1->stop();
+    w.cheerTimer->stop();
   }
 
   // "ぺるもっとブラウザ": shown modally and freed when it closes.
@@ -202,7 +202,7 @@ class ContestExchange : public ExchangeServices {
   void OpenRanking(const std::string& address) {
     ContestWindow& w = Window();
     w.rankingAddress = address;
-    w.bbHyoujiClick();
+    w.bbShowRankingClick();
   }
 
   // The main window's contest button.
@@ -330,8 +330,8 @@ void LinkContest(MainWindowHost& form) {
   host.showHelp = [&s](const std::string& window) {
     ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = window}), s.ServerFlag);
   };
-  host.updateZenkokuButtons = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
-  host.applyZenkokuSettings = [&form](const std::string& data) { ApplyZenkokuSettings(form, data); };
+  host.updateContestButtons = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  host.applyContestSettings = [&form](const std::string& data) { ApplyZenkokuSettings(form, data); };
   // TODO(pelmora): the rewards' chance sound plays "RURETCHANCE" on the first
   // call after a test starts; until they offer it the contest plays the entry chime.
   host.playChanceSound = [] { PlayEffectResource("ZENKOKUENTRY", SndAsync); };

@@ -52,7 +52,7 @@ NationalContest::NationalContest(ContestHost host, QWidget* parent)
 
 NationalContest::~NationalContest() = default;
 
-bool NationalContest::CheckZenkokuAvailable(bool participationNeeded, bool message) {
+bool NationalContest::CheckContestAvailable(bool participationNeeded, bool message) {
   bool result = true;
   if (participationNeeded && !host_.settings().ContestParticipation) {
     result = false;
@@ -113,9 +113,9 @@ std::string NationalContest::PlayerRequestQuery(const User& user, int mode) cons
   return MakeQueryText(f);
 }
 
-std::pair<int, int> NationalContest::ZenkokuRegisterPlayer(const User& user, int mode) {
+std::pair<int, int> NationalContest::RegisterContestPlayer(const User& user, int mode) {
   PresetSender(true);
-  if (!CheckZenkokuAvailable(true, false)) return {2, 0};
+  if (!CheckContestAvailable(true, false)) return {2, 0};
   if (mode > 0 && (user.PlayerCode == kBlankPlayerCode || host_.contestState() == 2)) return {2, 0};
   ContestMessageWindow& s = *sender_;
   s.StartSend(0, PlayerRequestQuery(user, mode), {});
@@ -132,10 +132,10 @@ std::pair<int, int> NationalContest::ZenkokuRegisterPlayer(const User& user, int
   return {status, code};
 }
 
-std::pair<std::string, std::string> NationalContest::ZenkokuCheckPlayer(const User& user,
+std::pair<std::string, std::string> NationalContest::CheckContestPlayer(const User& user,
                                                                         const std::string& keyword) {
   PresetSender(false);
-  if (!CheckZenkokuAvailable(true, false) || user.PlayerCode == kBlankPlayerCode || host_.contestState() == 2)
+  if (!CheckContestAvailable(true, false) || user.PlayerCode == kBlankPlayerCode || host_.contestState() == 2)
     return {};
   std::string query = PlayerRequestQuery(user, keyword.empty() ? 5 : 4);
   query += "&" + MakeQueryText({{"itigenword", keyword}});
@@ -212,10 +212,10 @@ bool NationalContest::DivisionOn(int division) const {
   }
 }
 
-void NationalContest::ZenkokuSendRecord(int kind, const std::string& record) {
+void NationalContest::SendContestRecord(int kind, const std::string& record) {
   TestRecordPending = false;
-  if (!CheckZenkokuAvailable(true, false)) return;
-  if ((kind == 4 || kind == 5) && !CheckZenkokuAvailable(false, false)) return;
+  if (!CheckContestAvailable(true, false)) return;
+  if ((kind == 4 || kind == 5) && !CheckContestAvailable(false, false)) return;
   if (kind == 2 && (host_.playerFlag() != 0 || !host_.settings().ContestTests)) return;
   if (host_.contestState() != 0) return;
   const std::string word = ContestKindWord(kind, record);

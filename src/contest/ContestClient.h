@@ -2,7 +2,7 @@
 // The main window's side of the contest: whether the installation and the
 // player may take part, the player requests (check, registration, update,
 // unification), and the one entry through which every division record
-// starts (ZenkokuSendRecord: queued for items and tests, sent at once for
+// starts (SendContestRecord: queued for items and tests, sent at once for
 // games and the treasure hunt). Every request goes through the one sender
 // window ContestMessageWindow.
 #include <memory>
@@ -27,13 +27,13 @@ class NationalContest {
 
   // True when the contest can be used now; with `message` each failing test
   // shows its box (participation first, then the connection).
-  bool CheckZenkokuAvailable(bool participationNeeded, bool message);
+  bool CheckContestAvailable(bool participationNeeded, bool message);
   // (status, code): status 0 answered, 1 refused, 2 not sent or failed.
-  std::pair<int, int> ZenkokuRegisterPlayer(const User& user, int mode);
+  std::pair<int, int> RegisterContestPlayer(const User& user, int mode);
   // The two words of the first message line of a unification's answer.
-  std::pair<std::string, std::string> ZenkokuCheckPlayer(const User& user, const std::string& keyword);
+  std::pair<std::string, std::string> CheckContestPlayer(const User& user, const std::string& keyword);
   // Queues or sends a division record (kinds 1, 2, 4, 5).
-  void ZenkokuSendRecord(int kind, const std::string& record);
+  void SendContestRecord(int kind, const std::string& record);
 
   // The glyphs of the contest button and of a ranking button of a division
   // (2 test, 1 items, 4 league, 5 treasure; 0 leaves the glyph as it is).

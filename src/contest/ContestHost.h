@@ -35,7 +35,7 @@ class ContestRecordServices {
   // The data part of a games answer (kind 4).
   virtual void SaveLocalGameRanking(const std::string& /*data*/) {}
   // The data part of a treasure answer (kind 5).
-  virtual void SyncTreasureWithZenkoku(const std::string& /*data*/) {}
+  virtual void SyncTreasureWithContest(const std::string& /*data*/) {}
 };
 
 struct ContestHost {
@@ -61,7 +61,7 @@ struct ContestHost {
   std::function<void()> stopDigTimer;
   std::function<void()> clearPendingTreasure;
   // The contest's settings line of an installation check.
-  std::function<void(const std::string& data)> applyZenkokuSettings;
+  std::function<void(const std::string& data)> applyContestSettings;
   std::shared_ptr<ContestRecordServices> records = std::make_shared<ContestRecordServices>();
   // Key-ups of the contest windows go to the main window.
   std::function<void(QKeyEvent*)> mainKeyUp;
@@ -79,7 +79,7 @@ struct ContestHost {
   std::function<std::vector<QImage>()> characterFrames;
   std::function<void(int step)> guideStep;  // the contest task (event bits 0x10000)
   std::function<void(const std::string& window)> showHelp;
-  std::function<void()> updateZenkokuButtons;
+  std::function<void()> updateContestButtons;
 };
 
 }  // namespace pm

@@ -51,8 +51,8 @@ ContestInfoChangeDialog::ContestInfoChangeDialog(QWidget* parent) : QDialog(pare
   setObjectName(QStringLiteral("FormHenkouZenkokuInfo"));
   setWindowTitle(QStringLiteral("全国大会の登録・プレイヤー情報の更新"));
   setFixedSize(420, 356);
-  RichEditMargin1 = Explanation(this, "RichEditMargin1", kFirstRegistration, 7);
-  RichEditMargin2 = Explanation(this, "RichEditMargin2", kUpdate, 7);
+  registrationExplanation = Explanation(this, "RichEditMargin1", kFirstRegistration, 7);
+  updateExplanation = Explanation(this, "RichEditMargin2", kUpdate, 7);
 
   auto* panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("Panel1"));
@@ -65,10 +65,12 @@ ContestInfoChangeDialog::ContestInfoChangeDialog(QWidget* parent) : QDialog(pare
     r->setToolTip(QString::fromUtf8(hint));
     return r;
   };
-  rb1 = radio("rb1", "プレイヤーを全国大会に登録する", 8, "新しいプレイヤーを全国大会に登録します。");
-  rb4 = radio("rb4", "全国大会に登録されている情報を更新する", 34,
-              "このぺるもらで行ったプレイヤーの名前・学年・パスワードなどの変更を，全国大会に反映させます。");
-  rb3 = radio(
+  registerRadio =
+      radio("rb1", "プレイヤーを全国大会に登録する", 8, "新しいプレイヤーを全国大会に登録します。");
+  updateRadio =
+      radio("rb4", "全国大会に登録されている情報を更新する", 34,
+            "このぺるもらで行ったプレイヤーの名前・学年・パスワードなどの変更を，全国大会に反映させます。");
+  unifyRadio = radio(
       "rb3", "プレイヤーを一元化する", 60,
       "プレイヤーを一元化します。下の枠にキーワードを入力して下さい。 ※一元化の本プレイヤー側では適当に決めて，その後，別の場所のプレイヤー側では同じキーワードを入力して下さい。");
   lbCode = new QLabel(QStringLiteral("キーワード"), panel);
@@ -80,9 +82,9 @@ ContestInfoChangeDialog::ContestInfoChangeDialog(QWidget* parent) : QDialog(pare
   edCode->setToolTip(QStringLiteral(
       "キーワードを入力して下さい。一元化の本プレイヤー側では適当に決めて，別の場所のプレイヤー側では同じ文字列を入力して下さい。"));
   edCode->installEventFilter(this);
-  rb2 = radio("rb2", "プレイヤーの一元化を解除する", 118, "プレイヤーの一元化を解除します。");
+  ununifyRadio = radio("rb2", "プレイヤーの一元化を解除する", 118, "プレイヤーの一元化を解除します。");
   auto* group = new QButtonGroup(this);
-  for (QRadioButton* r : {rb1, rb4, rb3, rb2}) group->addButton(r);
+  for (QRadioButton* r : {registerRadio, updateRadio, unifyRadio, ununifyRadio}) group->addButton(r);
 
   btOK = new QPushButton(QStringLiteral("OK"), this);
   btOK->setObjectName(QStringLiteral("btOK"));
@@ -99,35 +101,35 @@ ContestInfoChangeDialog::ContestInfoChangeDialog(QWidget* parent) : QDialog(pare
 }
 
 void ContestInfoChangeDialog::SetUpChoices(int contestState, int playerFlag, bool notUnified) {
-  for (QRadioButton* r : {rb1, rb2, rb3, rb4}) {
+  for (QRadioButton* r : {registerRadio, ununifyRadio, unifyRadio, updateRadio}) {
     r->setAutoExclusive(false);
     r->setChecked(false);
     r->setAutoExclusive(true);
   }
   if (contestState != 0) {
-    rb1->setEnabled(false);
-    rb4->setEnabled(false);
+    registerRadio->setEnabled(false);
+    updateRadio->setEnabled(false);
   } else {
-    rb1->setEnabled(playerFlag == 1);
-    rb4->setEnabled(playerFlag == 0);
-    if (rb1->isEnabled()) rb1->setChecked(true);
-    if (rb4->isEnabled()) rb4->setChecked(true);
+    registerRadio->setEnabled(playerFlag == 1);
+    updateRadio->setEnabled(playerFlag == 0);
+    if (registerRadio->isEnabled()) registerRadio->setChecked(true);
+    if (updateRadio->isEnabled()) updateRadio->setChecked(true);
   }
-  const bool update = rb4->isEnabled();
-  rb3->setEnabled(update && notUnified);
+  const bool update = updateRadio->isEnabled();
+  unifyRadio->setEnabled(update && notUnified);
   edCode->setEnabled(update && notUnified);
-  rb2->setEnabled(update && !notUnified);
-  RichEditMargin1->setVisible(!update);
-  RichEditMargin2->setVisible(update);
+  ununifyRadio->setEnabled(update && !notUnified);
+  registrationExplanation->setVisible(!update);
+  updateExplanation->setVisible(update);
   lbCode->setEnabled(edCode->isEnabled());
   edCode->clear();
 }
 
 ContestInfoChangeDialog::Choice ContestInfoChangeDialog::Chosen() const {
-  if (rb1->isChecked()) return Choice::Register;
-  if (rb4->isChecked()) return Choice::Update;
-  if (rb3->isChecked()) return Choice::Unify;
-  if (rb2->isChecked()) return Choice::Ununify;
+  if (registerRadio->isChecked()) return Choice::Register;
+  if (updateRadio->isChecked()) return Choice::Update;
+  if (unifyRadio->isChecked()) return Choice::Unify;
+  if (ununifyRadio->isChecked()) return Choice::Ununify;
   return Choice::None;
 }
 
@@ -138,7 +140,7 @@ bool ContestInfoChangeDialog::btOKClick() {
     ShowNotice("処理する内容を選択して下さい。");
     return false;
   }
-  if (rb3->isChecked()) {
+  if (unifyRadio->isChecked()) {
     edCode->setText(edCode->text().trimmed());
     if (edCode->text().isEmpty()) {
       ShowNotice(
@@ -154,10 +156,10 @@ bool ContestInfoChangeDialog::btOKClick() {
 
 void ContestInfoChangeDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (rb1->isChecked())
-    rb1->setFocus();
-  else if (rb4->isChecked())
-    rb4->setFocus();
+  if (registerRadio->isChecked())
+    registerRadio->setFocus();
+  else if (updateRadio->isChecked())
+    updateRadio->setFocus();
   else
     btCancel->setFocus();
 }
@@ -185,15 +187,15 @@ void ContestInfoChangeDialog::keyReleaseEvent(QKeyEvent* event) {
 
 bool ContestInfoChangeDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edCode) {
-    if (event->type() == QEvent::FocusIn && rb3->isEnabled()) rb3->setChecked(true);
+    if (event->type() == QEvent::FocusIn && unifyRadio->isEnabled()) unifyRadio->setChecked(true);
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Up) {
-        rb3->setFocus();
+        unifyRadio->setFocus();
         return true;
       }
       if (key->key() == Qt::Key_Down) {
-        (rb2->isEnabled() ? rb2 : rb4)->setFocus();
+        (ununifyRadio->isEnabled() ? ununifyRadio : updateRadio)->setFocus();
         return true;
       }
     }

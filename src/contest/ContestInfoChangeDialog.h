@@ -34,14 +34,14 @@ class ContestInfoChangeDialog : public QDialog {
 
   QLabel* lbCode = nullptr;
   QLineEdit* edCode = nullptr;
-  QRadioButton* rb1 = nullptr;
-  QRadioButton* rb2 = nullptr;
-  QRadioButton* rb3 = nullptr;
-  QRadioButton* rb4 = nullptr;
+  QRadioButton* registerRadio = nullptr;
+  QRadioButton* ununifyRadio = nullptr;
+  QRadioButton* unifyRadio = nullptr;
+  QRadioButton* updateRadio = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
-  RichEditMargin* RichEditMargin1 = nullptr;
-  RichEditMargin* RichEditMargin2 = nullptr;
+  RichEditMargin* registrationExplanation = nullptr;
+  RichEditMargin* updateExplanation = nullptr;
 
   // The help page of the window (<F1>) and key-ups for the main window.
   std::function<void()> showHelp;

@@ -76,9 +76,9 @@ ContestMessageWindow::ContestMessageWindow(ContestHost host, QWidget* parent)
   setObjectName(QStringLiteral("FormZenkokuMes"));
   setWindowTitle(QStringLiteral("インターネット全国大会"));
   setFixedSize(400, 186);
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(0, 0, 400, 186);
+  pictureImage = new QLabel(this);
+  pictureImage->setObjectName(QStringLiteral("Image1"));
+  pictureImage->setGeometry(0, 0, 400, 186);
   lbMes = new QLabel(this);
   lbMes->setObjectName(QStringLiteral("lbMes"));
   lbMes->setGeometry(10, 82, 380, 24);
@@ -183,9 +183,9 @@ void ContestMessageWindow::HandleReply() {
   Ranked = ResultCode == "00";
   ReplyDone = true;
   if (!reply.data.empty()) {
-    if (SendKind == 0 && host_.applyZenkokuSettings) host_.applyZenkokuSettings(reply.data);
+    if (SendKind == 0 && host_.applyContestSettings) host_.applyContestSettings(reply.data);
     if (SendKind == 4 && host_.records) host_.records->SaveLocalGameRanking(reply.data);
-    if (SendKind == 5 && host_.records) host_.records->SyncTreasureWithZenkoku(reply.data);
+    if (SendKind == 5 && host_.records) host_.records->SyncTreasureWithContest(reply.data);
   }
   if (host_.clearPendingTreasure) host_.clearPendingTreasure();
   lbMes->setText(QString::fromStdString(Message1));
@@ -267,7 +267,7 @@ void ContestMessageWindow::ShowTestRecordNotice() {
     const QImage title = ContestNoticeTitle();
     p.drawImage((width() - title.width()) / 2, 15, title);
   }
-  Image1->setPixmap(QPixmap::fromImage(background));
+  pictureImage->setPixmap(QPixmap::fromImage(background));
   lbMes->setText(QString::fromUtf8(kNoticeLine1));
   lbRes->setText(QString::fromUtf8(kNoticeLine2));
   lbMes->raise();

@@ -67,7 +67,7 @@ class ContestMessageWindow : public QDialog {
   // The pieces of the window for tests and shots.
   QLabel* lbMes = nullptr;
   QLabel* lbRes = nullptr;
-  QLabel* Image1 = nullptr;
+  QLabel* pictureImage = nullptr;
   QPushButton* btClose = nullptr;
 
  protected:

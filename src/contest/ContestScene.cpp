@@ -23,7 +23,7 @@ std::array<std::string, 10> MakeGuidanceLines(const GuidanceFacts& f) {
     return {"■ 全国大会に参加しよう ■",
             "●現在，全国大会に参加しない設定になっています。",
             " 全国大会に参加するときは，[環境設定]-[その他]ページで，",
-            " [" + f.label92 + f.cbZenkoku + "]を選択して下さい。",
+            " [" + f.contestPageNumber + f.joinContestCaption + "]を選択して下さい。",
             "",
             "●現在，参加コードとプレイヤーの登録状況は不明です。",
             " 全国大会に参加していないので，参加コードの登録と",
@@ -33,8 +33,8 @@ std::array<std::string, 10> MakeGuidanceLines(const GuidanceFacts& f) {
   if (f.contestState == 1 || f.playerFlag == 1)
     return {"■ ■ ■ 全国大会に参加する準備 ■ ■ ■",
             "●参加コードの登録",
-            "\"ＮＧ\"の場合は，環境設定の[" + f.btMousikomi + "]",
-            "を実行して，［" + f.lbSanka + "］に入力して下さい。",
+            "\"ＮＧ\"の場合は，環境設定の[" + f.entryCodeRequestCaption + "]",
+            "を実行して，［" + f.entryCodeCaption + "］に入力して下さい。",
             "",
             "●プレイヤーの登録",
             "\"ＮＧ\"の場合は，右上の［" + f.btCode + "］を実行した後，",
@@ -140,7 +140,7 @@ SceneEffects StepScene(ContestScene& s, const SceneAnswer& a, const std::functio
   s.result = 0;
   fx.sounds = {"PIYO6", "FAN3"};
   fx.giveEntryBack = true;
-  fx.focusHyouji = true;
+  fx.focusShowRanking = true;
   s.lines = ResultLines(kRankedIn, a);
   return fx;
 }

@@ -52,7 +52,7 @@ struct SceneAnswer {
 // What one timer step asks of the window.
 struct SceneEffects {
   bool giveEntryBack = false;       // bbEntry enabled again
-  bool focusHyouji = false;         // bbHyouji focused
+  bool focusShowRanking = false;    // bbShowRanking focused
   std::vector<std::string> sounds;  // resource names, in order ("PIYO6" to its end)
 };
 
@@ -62,10 +62,10 @@ struct GuidanceFacts {
   bool participation = false;
   int contestState = 2, playerFlag = 2;
   bool tests = false, items = false, treasure = false, games = false;
-  std::string label92 = "11.";
-  std::string cbZenkoku = "全国大会に参加する";
-  std::string btMousikomi = "全国大会の参加コードを取得";
-  std::string lbSanka = "参加コード";
+  std::string contestPageNumber = "11.";
+  std::string joinContestCaption = "全国大会に参加する";
+  std::string entryCodeRequestCaption = "全国大会の参加コードを取得";
+  std::string entryCodeCaption = "参加コード";
   std::string btCode = "全国大会の登録";
 };
 

@@ -115,21 +115,21 @@ ContestWindow::ContestWindow(NationalContest& contest, QWidget* parent)
   lbTitle->setObjectName(QStringLiteral("lbTitle"));
   lbTitle->setGeometry(15, 4, 450, 24);
   lbTitle->setAlignment(Qt::AlignCenter);
-  im1 = new QLabel(this);
-  im1->setObjectName(QStringLiteral("im1"));
-  im1->setGeometry(15, 32, 590, 214);
-  imTourokuInfo = new QLabel(this);
-  imTourokuInfo->setObjectName(QStringLiteral("imTourokuInfo"));
-  imTourokuInfo->setGeometry(15, 250, 520, 36);
-  imSetteiInfo = new QLabel(this);
-  imSetteiInfo->setObjectName(QStringLiteral("imSetteiInfo"));
-  imSetteiInfo->setGeometry(15, 286, 520, 46);
+  sceneImage = new QLabel(this);
+  sceneImage->setObjectName(QStringLiteral("im1"));
+  sceneImage->setGeometry(15, 32, 590, 214);
+  registrationStatusImage = new QLabel(this);
+  registrationStatusImage->setObjectName(QStringLiteral("imTourokuInfo"));
+  registrationStatusImage->setGeometry(15, 250, 520, 36);
+  settingsStatusImage = new QLabel(this);
+  settingsStatusImage->setObjectName(QStringLiteral("imSetteiInfo"));
+  settingsStatusImage->setGeometry(15, 286, 520, 46);
 
-  PageControl1 = new QTabBar(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->setGeometry(15, 336, 420, 26);
-  PageControl1->setDrawBase(false);
-  for (const char* caption : kPageCaptions) PageControl1->addTab(QString::fromUtf8(caption));
+  divisionTabs = new QTabBar(this);
+  divisionTabs->setObjectName(QStringLiteral("PageControl1"));
+  divisionTabs->setGeometry(15, 336, 420, 26);
+  divisionTabs->setDrawBase(false);
+  for (const char* caption : kPageCaptions) divisionTabs->addTab(QString::fromUtf8(caption));
   lbCap = new QLabel(this);
   lbCap->setObjectName(QStringLiteral("lbCap"));
   lbCap->setGeometry(15, 362, 420, 18);
@@ -147,8 +147,8 @@ ContestWindow::ContestWindow(NationalContest& contest, QWidget* parent)
               : QStringLiteral("全国大会に送信された記録を選択します。 ※記録の送信はすでに完了しています。"));
     lbox[i]->hide();
   }
-  connect(lbox[2], &QListWidget::itemClicked, this, [this] { lbox3Click(); });
-  connect(lbox[3], &QListWidget::itemClicked, this, [this] { lbox3Click(); });
+  connect(lbox[2], &QListWidget::itemClicked, this, [this] { sentRecordClick(); });
+  connect(lbox[3], &QListWidget::itemClicked, this, [this] { sentRecordClick(); });
 
   bbEntry = Button(this, "bbEntry", "▼記録を送信", QRect(464, 384, 141, 40), "全国大会に記録を送信します。");
   bbCheck = Button(
@@ -165,33 +165,33 @@ ContestWindow::ContestWindow(NationalContest& contest, QWidget* parent)
   btCheckCode = Button(
       this, "btCheckCode", "再確認", QRect(538, 328, 67, 28),
       "ぺるもらランドに接続して，参加コードの登録とプレイヤーの登録を再確認します。ぺるもら起動時，全国大会に参加しているのに，メイン画面の［全国大会］ﾎﾞﾀﾝが赤色のときは，ここをクリックして再確認して下さい。");
-  bbHyouji = Button(
+  bbShowRanking = Button(
       this, "bbHyouji", "ランキングを見る", QRect(444, 430, 100, 34),
       "ぺるもらランドに接続して，上の部門ボタンで選択している全国大会ページを開きます。　【ｷｰﾎﾞｰﾄﾞ】<F4>");
   btClose = Button(this, "btClose", "閉じる", QRect(545, 430, 60, 34),
                    "このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
-  imTourokuInfo->setToolTip(
+  registrationStatusImage->setToolTip(
       "全国大会の登録状況です。 ※ここが赤色のときは，全国大会に参加できません。”ＮＧ”の項目を確認して下さい。参加コードの登録は環境設定で，プレイヤーの登録は右上の［" +
       btCode->text() + "］で行います。");
-  imSetteiInfo->setToolTip(QStringLiteral(
+  settingsStatusImage->setToolTip(QStringLiteral(
       "全国大会に関係する環境設定の状況です。 ※ここが赤色のときは，【登録状況】の確認や，全国大会への記録の送信ができない状態です。環境設定で”OFF”になっている項目を確認して下さい。"));
 
-  connect(PageControl1, &QTabBar::tabBarClicked, this, [this](int index) {
+  connect(divisionTabs, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index < 0) return;
-    PageControl1->setCurrentIndex(index);
-    PageControl1Change(true);
+    divisionTabs->setCurrentIndex(index);
+    divisionTabsChange(true);
   });
   connect(bbEntry, &QPushButton::clicked, this, [this] { bbEntryClick(); });
   connect(bbCheck, &QPushButton::clicked, this, [this] { bbCheckClick(); });
   connect(bbClear, &QPushButton::clicked, this, [this] { bbClearClick(); });
   connect(btCode, &QPushButton::clicked, this, [this] { btCodeClick(); });
   connect(btCheckCode, &QPushButton::clicked, this, [this] { btCheckCodeClick(); });
-  connect(bbHyouji, &QPushButton::clicked, this, [this] { bbHyoujiClick(); });
+  connect(bbShowRanking, &QPushButton::clicked, this, [this] { bbShowRankingClick(); });
   connect(btClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(100);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  sceneTimer = new QTimer(this);
+  sceneTimer->setInterval(100);
+  connect(sceneTimer, &QTimer::timeout, this, [this] { sceneTimerTick(); });
   fanfare_ = new QTimer(this);
   fanfare_->setInterval(100);
   connect(fanfare_, &QTimer::timeout, this, [this] {
@@ -205,7 +205,7 @@ ContestWindow::ContestWindow(NationalContest& contest, QWidget* parent)
   // scene stopped with the error lines, the record back in its queue.
   contest_.Sender().onRecordSendFailed = [this] {
     bbEntry->setEnabled(true);
-    Timer1->stop();
+    sceneTimer->stop();
     PutBackRecord();
     DrawContestPicture();
   };
@@ -217,8 +217,8 @@ ContestWindow::ContestWindow(NationalContest& contest, QWidget* parent)
   Scene.textOffset = -60;
   Scene.lineGap = 5;
   Randomize();
-  PageControl1->setCurrentIndex(0);
-  PageControl1Change(false);
+  divisionTabs->setCurrentIndex(0);
+  divisionTabsChange(false);
 }
 
 ContestWindow::~ContestWindow() {
@@ -261,7 +261,7 @@ void ContestWindow::FormShow() {
   if (host.fontName) {
     QFont f = font();
     f.setFamily(QString::fromStdString(host.fontName()));
-    for (QWidget* w : std::initializer_list<QWidget*>{this, bbEntry, bbCheck, bbHyouji, lbTitle, lbCap})
+    for (QWidget* w : std::initializer_list<QWidget*>{this, bbEntry, bbCheck, bbShowRanking, lbTitle, lbCap})
       w->setFont(f);
   }
   rankingAddress.clear();
@@ -283,14 +283,14 @@ void ContestWindow::FormShow() {
   for (int tag = 1; tag <= 4; ++tag) LoadPage(tag);
   Scene.mode = 0;
   const int last = contest_.LastKindSent;
-  PageControl1->setCurrentIndex(last == 1 ? 1 : last == 4 ? 3 : last == 5 ? 2 : 0);
-  PageControl1Change(false);
+  divisionTabs->setCurrentIndex(last == 1 ? 1 : last == 4 ? 3 : last == 5 ? 2 : 0);
+  divisionTabsChange(false);
   MakeGuidanceLines();
   ResetJudging();
   DrawContestPicture();
   DrawRegistrationStatus();
   DrawSettingsStatus();
-  Timer1->start();
+  sceneTimer->start();
 }
 
 void ContestWindow::LoadPage(int tag) {
@@ -333,8 +333,8 @@ int ContestWindow::HorizontalExtent(int tag) const {
   return static_cast<RecordRowDelegate*>(lbox[tag - 1]->itemDelegate())->extent;
 }
 
-void ContestWindow::PageControl1Change(bool fromUser) {
-  const int index = std::max(0, PageControl1->currentIndex());
+void ContestWindow::divisionTabsChange(bool fromUser) {
+  const int index = std::max(0, divisionTabs->currentIndex());
   pageTag_ = index + 1;
   const bool entry = pageTag_ <= 2;
   bbEntry->setVisible(entry);
@@ -346,7 +346,7 @@ void ContestWindow::PageControl1Change(bool fromUser) {
   Scene.blink = 0;
   CurrentList()->clearSelection();
   CurrentList()->setCurrentRow(-1);
-  PageControl1->setFocus();
+  divisionTabs->setFocus();
   if (fromUser) {
     Scene.mode = 0;
     MakeGuidanceLines();
@@ -395,7 +395,7 @@ void ContestWindow::bbEntryClick() {
   }
   rankingAddress = address + "&e=" + std::to_string(count);
   bbEntry->setEnabled(false);
-  Timer1->start();
+  sceneTimer->start();
   sentTag_ = pageTag_;
   sentLine_ = RemoveSelectedRecord();
 }
@@ -451,7 +451,7 @@ void ContestWindow::PutBackRecord() {
   sentLine_.clear();
 }
 
-void ContestWindow::lbox3Click() {
+void ContestWindow::sentRecordClick() {
   QListWidget* list = CurrentList();
   if (list->count() == 0) {
     ShowNotice("全国大会に送信された記録はありません。");
@@ -484,7 +484,7 @@ void ContestWindow::bbCheckClick() {
     ShowNotice("\"全国大会に送信された記録\" を選択して下さい。");
     return;
   }
-  Timer1->start();
+  sceneTimer->start();
   RemoveSelectedRecord();
 }
 
@@ -534,7 +534,7 @@ void ContestWindow::btCodeClick() {
   auto finish = [&host] {
     if (host.guideStep) host.guideStep(2);
   };
-  if (!ok || !contest_.CheckZenkokuAvailable(true, true)) return finish();
+  if (!ok || !contest_.CheckContestAvailable(true, true)) return finish();
   const auto choice = dialog.Chosen();
   std::string question;
   switch (choice) {
@@ -559,7 +559,7 @@ void ContestWindow::btCodeClick() {
   std::uint32_t mask = 0;
   std::pair<int, int> answer{2, 0};
   if (choice == ContestInfoChangeDialog::Choice::Register) {
-    answer = contest_.ZenkokuRegisterPlayer(copy, 1);
+    answer = contest_.RegisterContestPlayer(copy, 1);
     // The code is taken elsewhere: new codes (the first 12 characters kept),
     // at most ten, so a service that always answers 10 cannot hang here.
     int retries = 0;
@@ -567,7 +567,7 @@ void ContestWindow::btCodeClick() {
       QCoreApplication::processEvents();
       copy.PlayerCode = registry.NewPlayerCode(copy.PlayerCode.substr(0, 12));
       ++retries;
-      answer = contest_.ZenkokuRegisterPlayer(copy, 1);
+      answer = contest_.RegisterContestPlayer(copy, 1);
     }
     if (answer.second == 10) {
       const ContestMessageWindow& s = contest_.Sender();
@@ -581,13 +581,13 @@ void ContestWindow::btCodeClick() {
       mask = UserFieldMask::PlayerCode | UserFieldMask::HomeCode;
     }
   } else if (choice == ContestInfoChangeDialog::Choice::Update) {
-    answer = contest_.ZenkokuRegisterPlayer(copy, 3);
+    answer = contest_.RegisterContestPlayer(copy, 3);
     if (answer.first == 0)
       ShowMessage(MsgKind::Information, "登録情報を変更しました。", MsgButtons::Ok, Beep::Information);
   } else if (choice == ContestInfoChangeDialog::Choice::Unify) {
-    answer = contest_.ZenkokuRegisterPlayer(copy, 2);
+    answer = contest_.RegisterContestPlayer(copy, 2);
     if (answer.first == 0) {
-      const auto [code, contestCode] = contest_.ZenkokuCheckPlayer(copy, dialog.Keyword());
+      const auto [code, contestCode] = contest_.CheckContestPlayer(copy, dialog.Keyword());
       if (!code.empty()) {
         copy.PlayerCode = code;
         copy.PelmoCode = contestCode;
@@ -595,7 +595,7 @@ void ContestWindow::btCodeClick() {
       }
     }
   } else {
-    answer = contest_.ZenkokuRegisterPlayer(copy, 2);
+    answer = contest_.RegisterContestPlayer(copy, 2);
     if (answer.first == 0) {
       copy.PlayerCode = copy.HomeCode;
       copy.PelmoCode.clear();
@@ -614,7 +614,7 @@ void ContestWindow::btCodeClick() {
   ResetJudging();
   DrawContestPicture();
   DrawRegistrationStatus();
-  if (host.updateZenkokuButtons) host.updateZenkokuButtons();
+  if (host.updateContestButtons) host.updateContestButtons();
   if (host.switchCurrentUser) host.switchCurrentUser(copy);
   finish();
 }
@@ -623,17 +623,17 @@ void ContestWindow::btCheckCodeClick() {
   const ContestHost& host = contest_.Host();
   btCheckCode->setEnabled(false);
   host.contestState() =
-      static_cast<std::uint8_t>(contest_.ZenkokuRegisterPlayer(host.currentUser(), 0).first);
+      static_cast<std::uint8_t>(contest_.RegisterContestPlayer(host.currentUser(), 0).first);
   QEventLoop pause;
   QTimer::singleShot(300, &pause, &QEventLoop::quit);
   pause.exec();
-  host.playerFlag() = static_cast<std::uint8_t>(contest_.ZenkokuRegisterPlayer(host.currentUser(), 2).first);
+  host.playerFlag() = static_cast<std::uint8_t>(contest_.RegisterContestPlayer(host.currentUser(), 2).first);
   DrawRegistrationStatus();
-  if (host.updateZenkokuButtons) host.updateZenkokuButtons();
+  if (host.updateContestButtons) host.updateContestButtons();
   btCheckCode->setEnabled(true);
 }
 
-void ContestWindow::bbHyoujiClick() {
+void ContestWindow::bbShowRankingClick() {
   if (sessionFlag_) session_.StopRequest();
   sessionFlag_ = true;
   const ContestHost& host = contest_.Host();
@@ -695,7 +695,7 @@ SceneAnswer ContestWindow::Answer() const {
   return {s.ReplyDone, s.Ranked, s.SendFailed, s.Message1, s.Message2, s.Message3};
 }
 
-void ContestWindow::Timer1Timer() {
+void ContestWindow::sceneTimerTick() {
   const SceneEffects fx = StepScene(Scene, Answer(), [this](int n) { return Draw(n); });
   if (fx.giveEntryBack) bbEntry->setEnabled(true);
   for (const std::string& sound : fx.sounds) {
@@ -705,7 +705,7 @@ void ContestWindow::Timer1Timer() {
     }
     Play(sound);
   }
-  if (fx.focusHyouji) bbHyouji->setFocus();
+  if (fx.focusShowRanking) bbShowRanking->setFocus();
   DrawContestPicture();
 }
 
@@ -740,7 +740,7 @@ void ContestWindow::DrawContestPicture() {
   facts.online = host.online ? host.online() : IsServiceOnline(host.settings().HomePage);
   facts.fontName = host.fontName ? QString::fromStdString(host.fontName()) : font().family();
   picture_ = ::pm::DrawContestPicture(Scene, Answer(), art_, facts, [this](int n) { return Draw(n); });
-  im1->setPixmap(QPixmap::fromImage(picture_));
+  sceneImage->setPixmap(QPixmap::fromImage(picture_));
 }
 
 std::string ContestWindow::RegistrationText() const {
@@ -761,7 +761,7 @@ std::pair<std::string, std::string> ContestWindow::SettingsText() const {
 
 void ContestWindow::DrawRegistrationStatus() {
   const ContestHost& host = contest_.Host();
-  QImage image(imTourokuInfo->size(), QImage::Format_ARGB32_Premultiplied);
+  QImage image(registrationStatusImage->size(), QImage::Format_ARGB32_Premultiplied);
   image.fill(palette().color(QPalette::Window));
   QPainter p(&image);
   QFont f(QStringLiteral("ＭＳ ゴシック"));
@@ -776,13 +776,13 @@ void ContestWindow::DrawRegistrationStatus() {
   p.drawRoundedRect(QRect(QPoint(12, 2), QPoint(image.width() - 12, 2 * h - 2)), 3, 3);
   p.setPen(Qt::black);
   p.drawText(16, 7 + QFontMetrics(f).ascent() - 2, QString::fromStdString(RegistrationText()));
-  imTourokuInfo->setPixmap(QPixmap::fromImage(image));
+  registrationStatusImage->setPixmap(QPixmap::fromImage(image));
 }
 
 void ContestWindow::DrawSettingsStatus() {
   const ContestHost& host = contest_.Host();
   const SettingsValues& v = host.settings();
-  QImage image(imSetteiInfo->size(), QImage::Format_ARGB32_Premultiplied);
+  QImage image(settingsStatusImage->size(), QImage::Format_ARGB32_Premultiplied);
   image.fill(palette().color(QPalette::Window));
   QPainter p(&image);
   QFont f(QStringLiteral("ＭＳ ゴシック"));
@@ -802,25 +802,25 @@ void ContestWindow::DrawSettingsStatus() {
   const auto [first, second] = SettingsText();
   p.drawText(16, 7 + m.ascent() - 2, QString::fromStdString(first));
   p.drawText(17, h + 8 + m.ascent() - 2, QString::fromStdString(second));
-  imSetteiInfo->setPixmap(QPixmap::fromImage(image));
+  settingsStatusImage->setPixmap(QPixmap::fromImage(image));
 }
 
 void ContestWindow::closeEvent(QCloseEvent* event) {
-  Timer1->stop();
+  sceneTimer->stop();
   QDialog::closeEvent(event);
 }
 
 void ContestWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
-      Timer1->stop();
+      sceneTimer->stop();
       done(QDialog::Rejected);
       return;
     case Qt::Key_F1:
       if (contest_.Host().showHelp) contest_.Host().showHelp("TFormZenkoku");
       return;
     case Qt::Key_F4:
-      bbHyoujiClick();
+      bbShowRankingClick();
       event->accept();
       return;
     default:

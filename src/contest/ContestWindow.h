@@ -35,19 +35,19 @@ class ContestWindow : public QDialog {
 
   // The showing's work (also run by showEvent).
   void FormShow();
-  void PageControl1Change(bool fromUser);
+  void divisionTabsChange(bool fromUser);
   void bbEntryClick();
-  void lbox3Click();
+  void sentRecordClick();
   void bbCheckClick();
   void bbClearClick();
   void btCodeClick();
   void btCheckCodeClick();
   // Starts a web session and opens the contest page, or the ranking address
   // when one was put first; callable while the window is hidden.
-  void bbHyoujiClick();
-  // True while the web session of bbHyoujiClick runs.
+  void bbShowRankingClick();
+  // True while the web session of bbShowRankingClick runs.
   bool SessionRunning() const { return sessionFlag_; }
-  void Timer1Timer();
+  void sceneTimerTick();
   void MakeGuidanceLines();
   void ResetJudging();
   void DrawContestPicture();
@@ -64,10 +64,10 @@ class ContestWindow : public QDialog {
 
   // Pieces for tests, shots and the command line.
   QLabel* lbTitle = nullptr;
-  QLabel* im1 = nullptr;
-  QLabel* imTourokuInfo = nullptr;
-  QLabel* imSetteiInfo = nullptr;
-  QTabBar* PageControl1 = nullptr;
+  QLabel* sceneImage = nullptr;
+  QLabel* registrationStatusImage = nullptr;
+  QLabel* settingsStatusImage = nullptr;
+  QTabBar* divisionTabs = nullptr;
   QLabel* lbCap = nullptr;
   std::array<QListWidget*, 4> lbox{};
   QPushButton* bbEntry = nullptr;
@@ -75,9 +75,9 @@ class ContestWindow : public QDialog {
   QPushButton* bbClear = nullptr;
   QPushButton* btCode = nullptr;
   QPushButton* btCheckCode = nullptr;
-  QPushButton* bbHyouji = nullptr;
+  QPushButton* bbShowRanking = nullptr;
   QPushButton* btClose = nullptr;
-  QTimer* Timer1 = nullptr;
+  QTimer* sceneTimer = nullptr;
   ContestScene Scene;
   const QImage& Picture() const { return picture_; }
   const std::vector<std::string>& Requests(int tag) const { return requests_[tag - 1]; }

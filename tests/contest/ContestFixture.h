@@ -87,7 +87,7 @@ struct ContestFixture {
     h.stopGameResultTimer = [this] { calls.push_back("stopResultTimer"); };
     h.stopDigTimer = [this] { calls.push_back("stopDigTimer"); };
     h.clearPendingTreasure = [this] { calls.push_back("clearTreasure"); };
-    h.applyZenkokuSettings = [this](const std::string& d) { calls.push_back("settings:" + d); };
+    h.applyContestSettings = [this](const std::string& d) { calls.push_back("settings:" + d); };
     return h;
   }
 

@@ -30,7 +30,7 @@ TEST(ContestParticipation, RepliesGiveStatusCodeAndBoxes) {
     f.Reply("checkyakinikuzencode.php", 1, c.reply);
     NationalContest contest(f.Host());
     MessageTestHook boxes;
-    const auto [status, code] = contest.ZenkokuRegisterPlayer(f.user, c.mode);
+    const auto [status, code] = contest.RegisterContestPlayer(f.user, c.mode);
     EXPECT_EQ(status, c.status) << c.reply << " mode " << c.mode;
     EXPECT_EQ(code, c.code) << c.reply;
     if (*c.box) {
@@ -50,7 +50,7 @@ TEST(ContestParticipation, TheRequestFieldsInOrder) {
   f.user.OldPassWord = "old";
   NationalContest contest(f.Host());
   MessageTestHook boxes;
-  contest.ZenkokuRegisterPlayer(f.user, 3);
+  contest.RegisterContestPlayer(f.user, 3);
   const auto log = f.Log();
   ASSERT_EQ(log.size(), 1u);
   std::vector<std::string> names;
@@ -71,7 +71,7 @@ TEST(ContestParticipation, SilentServiceEndsAsASocketError) {
   f.server.SetMode(pmws::StandInMode::Silent);
   NationalContest contest(f.Host());
   MessageTestHook boxes;
-  const auto [status, code] = contest.ZenkokuRegisterPlayer(f.user, 0);
+  const auto [status, code] = contest.RegisterContestPlayer(f.user, 0);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(code, 91);
   ASSERT_EQ(boxes.records().size(), 1u);
@@ -87,15 +87,15 @@ TEST(ContestParticipation, NothingSentWithoutAPlayerOrAnInstallation) {
       f.contestState = 2;
     NationalContest contest(f.Host());
     MessageTestHook boxes;
-    EXPECT_EQ(contest.ZenkokuRegisterPlayer(f.user, 2), std::make_pair(2, 0));
-    EXPECT_EQ(contest.ZenkokuCheckPlayer(f.user, "kw"), std::make_pair(std::string(), std::string()));
+    EXPECT_EQ(contest.RegisterContestPlayer(f.user, 2), std::make_pair(2, 0));
+    EXPECT_EQ(contest.CheckContestPlayer(f.user, "kw"), std::make_pair(std::string(), std::string()));
     EXPECT_TRUE(f.Log().empty());
   }
   // Mode 0 needs no player.
   ContestFixture f;
   f.user = BlankPlayer();
   NationalContest contest(f.Host());
-  EXPECT_EQ(contest.ZenkokuRegisterPlayer(f.user, 0).first, 0);
+  EXPECT_EQ(contest.RegisterContestPlayer(f.user, 0).first, 0);
 }
 
 TEST(ContestParticipation, BothRefusalsInTurn) {
@@ -104,7 +104,7 @@ TEST(ContestParticipation, BothRefusalsInTurn) {
   f.online = false;
   NationalContest contest(f.Host());
   MessageTestHook boxes;
-  EXPECT_FALSE(contest.CheckZenkokuAvailable(true, true));
+  EXPECT_FALSE(contest.CheckContestAvailable(true, true));
   ASSERT_EQ(boxes.records().size(), 2u);
   EXPECT_EQ(boxes.records()[0].text,
             "現在，全国大会に参加しない設定になっているため，\r\nデータを送信できません。\r\n\r\n"
@@ -112,7 +112,7 @@ TEST(ContestParticipation, BothRefusalsInTurn) {
   EXPECT_EQ(boxes.records()[1].text,
             "コンピュータがインターネットに接続されていないため，\r\nデータを送受信できません。");
   boxes.clear();
-  EXPECT_FALSE(contest.CheckZenkokuAvailable(true, false));
+  EXPECT_FALSE(contest.CheckContestAvailable(true, false));
   EXPECT_TRUE(boxes.records().empty());
 }
 
@@ -121,8 +121,8 @@ TEST(ContestParticipation, UnificationWordsAndTheTakenCode) {
   NationalContest contest(f.Host());
   MessageTestHook quiet;
   // Registered by this installation, then the same code from another one.
-  EXPECT_EQ(contest.ZenkokuRegisterPlayer(f.user, 1), std::make_pair(0, 0));
-  const auto [code, contestCode] = contest.ZenkokuCheckPlayer(f.user, "ひみつ");
+  EXPECT_EQ(contest.RegisterContestPlayer(f.user, 1), std::make_pair(0, 0));
+  const auto [code, contestCode] = contest.CheckContestPlayer(f.user, "ひみつ");
   EXPECT_EQ(code, f.user.PlayerCode);
   EXPECT_EQ(contestCode.size(), 20u);
   EXPECT_EQ(f.Log().back().Field("checkmode"), "4");
@@ -138,7 +138,7 @@ TEST(ContestParticipation, UnificationWordsAndTheTakenCode) {
     return h;
   }());
   quiet.clear();
-  EXPECT_EQ(second.ZenkokuRegisterPlayer(other.user, 1), std::make_pair(1, 10));
+  EXPECT_EQ(second.RegisterContestPlayer(other.user, 1), std::make_pair(1, 10));
   EXPECT_TRUE(quiet.records().empty());
 }
 

@@ -33,7 +33,7 @@ struct RecordsTest : ::testing::Test {
 TEST_F(RecordsTest, TestRecordQueuesOneLinePerTestWithTheFieldsInOrder) {
   f.user.Mail.clear();  // the setting's address stands in
   contest.TestRecordPending = true;
-  contest.ZenkokuSendRecord(2, "0012345,20,18");
+  contest.SendContestRecord(2, "0012345,20,18");
   EXPECT_FALSE(contest.TestRecordPending);
   EXPECT_EQ(contest.LastKindSent, 2);
   EXPECT_EQ(notices, 1);
@@ -84,7 +84,7 @@ TEST_F(RecordsTest, TestRecordQueuesOneLinePerTestWithTheFieldsInOrder) {
 
   // A second record of the same test replaces the first.
   f.now = f.now.addSecs(3600);
-  contest.ZenkokuSendRecord(2, "0009999,20,20");
+  contest.SendContestRecord(2, "0009999,20,20");
   lines = f.QueueLines("テスト");
   ASSERT_EQ(lines.size(), 1u);
   fields = SplitCommaText(lines[0]);
@@ -115,7 +115,7 @@ TEST_F(RecordsTest, GatesLeaveEverythingAsItIs) {
     NationalContest c(g.Host());
     c.Sender().noticeShown = [](ContestMessageWindow& w) { w.btClose->click(); };
     c.TestRecordPending = true;
-    c.ZenkokuSendRecord(gate.kind, "0001000000000000000000000000000000000000000");
+    c.SendContestRecord(gate.kind, "0001000000000000000000000000000000000000000");
     QCoreApplication::processEvents();
     EXPECT_FALSE(c.TestRecordPending) << gate.what;
     EXPECT_EQ(c.LastKindSent, 0) << gate.what;
@@ -134,7 +134,7 @@ TEST_F(RecordsTest, ItemsRecordAndThePruneOfItsDivision) {
       "\r\n" + MakeCommaText({"たろう", f.user.PlayerCode, "OTHER", "x", "damaged", "", "1", "q-bad"}) +
       "\r\n";
   ASSERT_TRUE(WriteCryptFile(f.QueuePath("アイテム"), old));
-  contest.ZenkokuSendRecord(1, "000000000000000000000000000000000000000000000");
+  contest.SendContestRecord(1, "000000000000000000000000000000000000000000000");
   const auto lines = f.QueueLines("アイテム");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("q-bad"), std::string::npos);
@@ -149,7 +149,7 @@ TEST_F(RecordsTest, ItemsRecordAndThePruneOfItsDivision) {
 
 TEST_F(RecordsTest, GameRecordSentAtOnceAndLoggedWithTheAnswer) {
   f.user.Mail = "a&b=c@example.jp";
-  contest.ZenkokuSendRecord(4, "28000000000100000001,GAME08_10");
+  contest.SendContestRecord(4, "28000000000100000001,GAME08_10");
   WaitSender();
   const auto log = f.Log();
   ASSERT_EQ(log.size(), 1u);
@@ -189,7 +189,7 @@ TEST_F(RecordsTest, FailedTreasureAndGameRecordsStillLogTheirLine) {
     g.settings.WebService.idleTimeoutMs = 300;
     g.server.SetMode(c.mode);
     NationalContest t(g.Host());
-    t.ZenkokuSendRecord(5, "000000107");
+    t.SendContestRecord(5, "000000107");
     ASSERT_TRUE(RunUntil([&] { return t.Sender().SendFailed; }));
     const auto lines = g.QueueLines("宝探し");
     ASSERT_EQ(lines.size(), 1u);
@@ -206,7 +206,7 @@ TEST_F(RecordsTest, FailedTreasureAndGameRecordsStillLogTheirLine) {
 
 TEST_F(RecordsTest, ReplyDataGoesToItsKindAndTheTreasureEventIsCleared) {
   f.Reply("checkyakinikuzencode.php", 1, "00\tok\t\t\t2,3\t1,2\t4,5,6");
-  contest.ZenkokuRegisterPlayer(f.user, 0);
+  contest.RegisterContestPlayer(f.user, 0);
   EXPECT_NE(std::find(f.calls.begin(), f.calls.end(), "settings:2,3\t1,2\t4,5,6"), f.calls.end());
   EXPECT_NE(std::find(f.calls.begin(), f.calls.end(), "clearTreasure"), f.calls.end());
 }
@@ -215,9 +215,9 @@ TEST_F(RecordsTest, ARequestDuringAWaitIsHeldUntilTheWaitEnds) {
   // A treasure record from a timer while the player check waits: the check
   // reads its own answer; the record goes afterwards.
   f.Reply("checkyakinikuzencode.php", 1, "05\tcheck answer\t\t");
-  QTimer::singleShot(0, [&] { contest.ZenkokuSendRecord(5, "000000107"); });
+  QTimer::singleShot(0, [&] { contest.SendContestRecord(5, "000000107"); });
   MessageTestHook boxes;
-  const auto [status, code] = contest.ZenkokuRegisterPlayer(f.user, 2);
+  const auto [status, code] = contest.RegisterContestPlayer(f.user, 2);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(code, 5);
   WaitSender();

@@ -88,11 +88,11 @@ class ContestWindows : public QObject {
 
     // The unification with a blank keyword: refused, the focus back in the field.
     dialog.SetUpChoices(0, 0, true);
-    QVERIFY(dialog.rb4->isChecked());
-    QVERIFY(!dialog.rb2->isEnabled());
-    QVERIFY(!dialog.RichEditMargin1->isVisible());
+    QVERIFY(dialog.updateRadio->isChecked());
+    QVERIFY(!dialog.ununifyRadio->isEnabled());
+    QVERIFY(!dialog.registrationExplanation->isVisible());
     dialog.edCode->setFocus();
-    QVERIFY(dialog.rb3->isChecked());  // entering the field chooses the unification
+    QVERIFY(dialog.unifyRadio->isChecked());  // entering the field chooses the unification
     QTest::keyClicks(dialog.edCode, "   ");
     boxes.clear();
     QTest::mouseClick(dialog.btOK, Qt::LeftButton);
@@ -102,10 +102,10 @@ class ContestWindows : public QObject {
     QVERIFY(dialog.edCode->text().isEmpty());
     // <Down> in the field goes to rb4 while rb2 is disabled, <Up> to rb3.
     QTest::keyClick(dialog.edCode, Qt::Key_Down);
-    QVERIFY(dialog.rb4->hasFocus());
+    QVERIFY(dialog.updateRadio->hasFocus());
     dialog.edCode->setFocus();
     QTest::keyClick(dialog.edCode, Qt::Key_Up);
-    QVERIFY(dialog.rb3->hasFocus());
+    QVERIFY(dialog.unifyRadio->hasFocus());
     // A keyword with blanks around it is trimmed and accepted.
     dialog.edCode->setText("  key  ");
     QSignalSpy accepted(&dialog, &QDialog::accepted);
@@ -115,10 +115,10 @@ class ContestWindows : public QObject {
 
     // The first registration shows its own explanation.
     dialog.SetUpChoices(0, 1, true);
-    QVERIFY(dialog.rb1->isChecked());
-    QVERIFY(!dialog.rb3->isEnabled());
-    QVERIFY(dialog.RichEditMargin1->isVisibleTo(&dialog));
-    QVERIFY(!dialog.RichEditMargin2->isVisibleTo(&dialog));
+    QVERIFY(dialog.registerRadio->isChecked());
+    QVERIFY(!dialog.unifyRadio->isEnabled());
+    QVERIFY(dialog.registrationExplanation->isVisibleTo(&dialog));
+    QVERIFY(!dialog.updateExplanation->isVisibleTo(&dialog));
   }
 
   void pagesListOnlyEightFieldLinesAndASendLeavesTheQueue() {
@@ -146,17 +146,17 @@ class ContestWindows : public QObject {
              QStringLiteral("26/12/14 07:05PM > 宝探し 旅行地7番目 到着 [92]"));
 
     // A sent record whose send failed keeps the error style.
-    window.PageControl1->setCurrentIndex(2);
-    window.PageControl1Change(true);
+    window.divisionTabs->setCurrentIndex(2);
+    window.divisionTabsChange(true);
     window.lbox[2]->setCurrentRow(0);
-    window.lbox3Click();
+    window.sentRecordClick();
     QCOMPARE(window.Scene.lines,
              (std::vector<std::string>{"■「宝探し」送信された記録 ■", "データを更新できません。",
                                        "HTTPエラー：404 Not Found"}));
     QVERIFY(contest.Sender().SendFailed);
 
-    window.PageControl1->setCurrentIndex(0);
-    window.PageControl1Change(true);
+    window.divisionTabs->setCurrentIndex(0);
+    window.divisionTabsChange(true);
     MessageTestHook boxes;
     QTest::mouseClick(window.bbEntry, Qt::LeftButton);
     QCOMPARE(boxes.texts(), std::vector<std::string>{"\"全国大会に送信できる記録\" を選択して下さい。"});
@@ -192,7 +192,7 @@ class ContestWindows : public QObject {
     window.playSound = [](const std::string&) {};
     window.show();
     QCOMPARE(window.PageTag(), 1);
-    QTest::mouseClick(window.PageControl1, Qt::LeftButton, {}, window.PageControl1->tabRect(1).center());
+    QTest::mouseClick(window.divisionTabs, Qt::LeftButton, {}, window.divisionTabs->tabRect(1).center());
     QCOMPARE(window.PageTag(), 2);
     QListWidget* list = window.lbox[1];
     QCOMPARE(list->count(), 2);
@@ -249,7 +249,7 @@ class ContestWindows : public QObject {
     QTest::mouseClick(window.bbEntry, Qt::LeftButton);
     QVERIFY(RunUntil([&] { return contest.Sender().SendFailed; }));
     QVERIFY(window.bbEntry->isEnabled());
-    QVERIFY(!window.Timer1->isActive());
+    QVERIFY(!window.sceneTimer->isActive());
     QCOMPARE(f.QueueLines("アイテム"), std::vector<std::string>{line});
     QCOMPARE(window.lbox[1]->count(), 1);
     QCOMPARE(window.Requests(2), std::vector<std::string>{"req=1"});
@@ -272,7 +272,7 @@ class ContestWindows : public QObject {
     ContestWindow window(contest);
     window.playSound = [](const std::string&) {};
     window.registrationAnswer = [](ContestInfoChangeDialog& d) {
-      return d.rb1->isChecked() && d.btOKClick();
+      return d.registerRadio->isChecked() && d.btOKClick();
     };
     MessageTestHook boxes;
     const std::string oldCode = f.user.PlayerCode;
@@ -309,7 +309,7 @@ class ContestWindows : public QObject {
     ContestWindow window(contest);
     // Called while the window is hidden, with a ranking address put first.
     window.rankingAddress = "http://127.0.0.1/room3/ranking_1.cgi?testcode=X&e=20";
-    window.bbHyoujiClick();
+    window.bbShowRankingClick();
     QVERIFY(RunUntil([&] { return opened.size() == 1; }));
     QCOMPARE(opened[0].address, window.rankingAddress);
     QCOMPARE(opened[0].h, 0);
@@ -324,14 +324,14 @@ class ContestWindows : public QObject {
                                               "schcode", "schname"}));
     // "h=4" in the address passes page 4; without an address the page's tag.
     window.rankingAddress = "http://127.0.0.1/index.php?h=4";
-    window.bbHyoujiClick();
+    window.bbShowRankingClick();
     QVERIFY(RunUntil([&] { return opened.size() == 2; }));
     QCOMPARE(opened[1].h, 4);
     window.show();  // the showing clears the address
     QVERIFY(window.rankingAddress.empty());
-    window.PageControl1->setCurrentIndex(2);
-    window.PageControl1Change(true);
-    window.bbHyoujiClick();
+    window.divisionTabs->setCurrentIndex(2);
+    window.divisionTabsChange(true);
+    window.bbShowRankingClick();
     QVERIFY(RunUntil([&] { return opened.size() == 3; }));
     QCOMPARE(opened[2].address, f.settings.ContestPageUrl);
     QCOMPARE(opened[2].h, 3);
@@ -363,7 +363,7 @@ class ContestWindows : public QObject {
     for (const Case& c : cases) {
       window.rankingAddress = RankingPageAddress(f.settings, c.page, f.test);
       const std::size_t before = urls.size();
-      window.bbHyoujiClick();
+      window.bbShowRankingClick();
       QVERIFY(RunUntil([&] { return urls.size() > before; }));
       QVERIFY2(urls.back().starts_with(c.start), urls.back().c_str());
       QCOMPARE(urls.back().size(), c.start.size() + 20);  // the session's id

@@ -29,12 +29,12 @@ bool WaitLoaded(pm::ContestBrowserWindow& w, int before) {
 QUrl LinkOf(pm::ContestBrowserWindow& w, int n) {
   int seen = 0;
   QString last;
-  for (QTextBlock b = w.WebBrowser1->document()->begin(); b.isValid(); b = b.next()) {
+  for (QTextBlock b = w.pageView->document()->begin(); b.isValid(); b = b.next()) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat f = it.fragment().charFormat();
       if (!f.isAnchor() || f.anchorHref().isEmpty() || f.anchorHref() == last) continue;
       last = f.anchorHref();
-      if (seen++ == n) return w.WebBrowser1->document()->baseUrl().resolved(QUrl(last));
+      if (seen++ == n) return w.pageView->document()->baseUrl().resolved(QUrl(last));
     }
   }
   return {};

@@ -143,60 +143,144 @@ struct ContestSession {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
 
+  // The rest of a step's line, its first blank dropped and its control
+  // characters unescaped.
+  static std::string RestOfLine(std::istringstream& in) {
+    std::string r;
+    std::getline(in, r);
+    if (!r.empty() && r.front() == ' ') r.erase(0, 1);
+    return pmdev::UnescapeControls(r);
+  }
+
+  // "set state|flag N", "set test FILE COUNT", "set SWITCH 0|1".
+  void SetStep(std::istringstream& in) {
+    auto rest = [&in] { return RestOfLine(in); };
+    std::string what;
+    in >> what;
+    if (what == "state" || what == "flag") {
+      int n = 0;
+      in >> n;
+      (what == "state" ? state.ContestState : state.PlayerContestState) = static_cast<std::uint8_t>(n);
+    } else if (what == "test") {
+      // "set test 0|1" is the switch of the test division; otherwise
+      // "set test FILE COUNT", FILE the rest of the line before the count
+      // (a path may hold blanks).
+      const std::string words = rest();
+      if (words == "0" || words == "1") {
+        Switch(what) = words == "1";
+        return;
+      }
+      const std::size_t blank = words.find_last_of(' ');
+      if (blank == std::string::npos) throw UsageError("set test FILE COUNT | set test 0|1");
+      const std::string file = words.substr(0, blank);
+      const int count = pmdev::IntArgument(words.substr(blank + 1), "COUNT");
+      test.path = file;
+      test.questionCount = count;
+      const std::string body = pm::ReadCryptFile(file);
+      test.code = body.substr(0, 40);
+    } else {
+      int on = 0;
+      in >> on;
+      Switch(what) = on != 0;
+    }
+  }
+
+  void PrintSender() {
+    const pm::ContestMessageWindow& s = contest->Sender();
+    Print("result=" + s.ResultCode);
+    Print("m1=" + s.Message1);
+    Print("m2=" + s.Message2);
+    Print("m3=" + s.Message3);
+    Print(std::string("ranked=") + (s.Ranked ? "1" : "0"));
+    Print(std::string("failed=") + (s.SendFailed ? "1" : "0"));
+  }
+
+  void GameStep(std::istringstream& in) {
+    // A finished game of the hub: CODE (hexadecimal) and DIGITS, with the
+    // hub's game kind, series counters and manual flag.
+    std::string code, digits, word;
+    in >> code >> digits;
+    pm::games::GameHubState hub;
+    hub.CurrentKind = static_cast<int>(std::strtol(code.c_str(), nullptr, 16) & 0xFF);
+    while (in >> word) {
+      int value = 0;
+      in >> value;
+      if (word == "--kind")
+        hub.CurrentKind = value;
+      else if (word == "--wins")
+        hub.Wins = value;
+      else if (word == "--losses")
+        hub.Losses = value;
+      else if (word == "--manual")
+        hub.ManualPlay = static_cast<std::uint8_t>(value);
+      else
+        throw UsageError("game CODE DIGITS [--kind K --wins W --losses L --manual 0|1]");
+    }
+    if (hub.CurrentKind == 9) hub.GameCount = 3;
+    const int value = static_cast<int>(std::strtol(code.c_str(), nullptr, 16));
+    hub.ResultCode = value;
+    contest->Sender().ReplyDone = false;
+    records->RecordGameResult(hub, 4, value, digits == "-" ? std::string() : digits);
+    WaitSender();
+    const int recorded = hub.CurrentKind == 9 ? hub.ResultCode : value;
+    PrintGameLine(recorded);
+  }
+
+  void TreasureStep(std::istringstream& in) {
+    // treasure T TR S R E P: the pending event; treasure send: sends it and
+    // waits for the contest's answer.
+    std::string first;
+    in >> first;
+    if (first == "send") {
+      contest->Sender().ReplyDone = false;
+      rewards->SendTreasureRecord();
+      WaitSender();
+      Print(std::string("pending=") + (rewards->TreasurePending() ? "1" : "0"));
+    } else {
+      int v[6] = {};
+      v[0] = std::atoi(first.c_str());
+      for (int i = 1; i < 6; ++i) in >> v[i];
+      rewards->QueueTreasureRecord(v[0], v[1], v[2], v[3], v[4], v[5]);
+      Print("record=" + rewards->PendingTreasureText());
+    }
+  }
+
+  void PrintTrip() {
+    // The trip as the treasure answers left it (it starts at home).
+    Print("place=" + std::to_string(trip.PlaceIndex));
+    std::string codes, dates;
+    for (int i = 0; i <= std::max(trip.PlaceIndex, 1) && i < pm::kTripPlaces; ++i) {
+      codes += (i ? " " : "") + std::to_string(trip.PlaceCodes[i]);
+      dates += (i ? " " : "") + (trip.PlaceDates[i].empty() ? std::string("-") : trip.PlaceDates[i]);
+    }
+    Print("codes=" + codes);
+    Print("dates=" + dates);
+  }
+
+  // The contest button and the ranking buttons of the main window.
+  void PrintButtons() {
+    auto word = [](pm::ContestGlyph g) { return g == pm::ContestGlyph::Active ? "active" : "grey"; };
+    Print(std::string("bbtZenkoku=") + word(contest->ContestButtonGlyph()));
+    for (const auto& [page, division] :
+         std::vector<std::pair<const char*, int>>{{"test", 2}, {"items", 1}, {"games", 4}, {"trip", 5}})
+      Print(std::string("bbZenkokuJuni.") + page + "=" + word(contest->RankingButtonGlyph(division)));
+  }
+
   void Step(const std::string& text) {
     std::istringstream in(text);
     std::string verb;
     in >> verb;
-    auto rest = [&in] {
-      std::string r;
-      std::getline(in, r);
-      if (!r.empty() && r.front() == ' ') r.erase(0, 1);
-      return pmdev::UnescapeControls(r);
-    };
+    auto rest = [&in] { return RestOfLine(in); };
     if (verb.empty() || verb.front() == '#') return;
     if (verb == "set") {
-      std::string what;
-      in >> what;
-      if (what == "state" || what == "flag") {
-        int n = 0;
-        in >> n;
-        (what == "state" ? state.ContestState : state.PlayerContestState) = static_cast<std::uint8_t>(n);
-      } else if (what == "test") {
-        // "set test 0|1" is the switch of the test division; otherwise
-        // "set test FILE COUNT", FILE the rest of the line before the count
-        // (a path may hold blanks).
-        const std::string words = rest();
-        if (words == "0" || words == "1") {
-          Switch(what) = words == "1";
-          PrintBoxes();
-          return;
-        }
-        const std::size_t blank = words.find_last_of(' ');
-        if (blank == std::string::npos) throw UsageError("set test FILE COUNT | set test 0|1");
-        const std::string file = words.substr(0, blank);
-        const int count = pmdev::IntArgument(words.substr(blank + 1), "COUNT");
-        test.path = file;
-        test.questionCount = count;
-        const std::string body = pm::ReadCryptFile(file);
-        test.code = body.substr(0, 40);
-      } else {
-        int on = 0;
-        in >> on;
-        Switch(what) = on != 0;
-      }
+      SetStep(in);
     } else if (verb == "record") {
       int kind = 0;
       in >> kind;
-      contest->ZenkokuSendRecord(kind, rest());
+      contest->SendContestRecord(kind, rest());
       if (kind == 4 || kind == 5) WaitSender();
     } else if (verb == "sender") {
-      const pm::ContestMessageWindow& s = contest->Sender();
-      Print("result=" + s.ResultCode);
-      Print("m1=" + s.Message1);
-      Print("m2=" + s.Message2);
-      Print("m3=" + s.Message3);
-      Print(std::string("ranked=") + (s.Ranked ? "1" : "0"));
-      Print(std::string("failed=") + (s.SendFailed ? "1" : "0"));
+      PrintSender();
     } else if (verb == "queue") {
       const std::string division = rest();
       const std::string path = contest->ContestFilePath(division, state.CurrentUser.PlayerCode);
@@ -204,61 +288,34 @@ struct ContestSession {
       for (const std::string& line : pm::SplitQueueLines(pm::ReadCryptFile(path))) Print("line=" + line);
     } else if (verb == "check") {
       state.ContestState =
-          static_cast<std::uint8_t>(contest->ZenkokuRegisterPlayer(state.CurrentUser, 0).first);
+          static_cast<std::uint8_t>(contest->RegisterContestPlayer(state.CurrentUser, 0).first);
       QEventLoop pause;
       QTimer::singleShot(300, &pause, &QEventLoop::quit);
       pause.exec();
       state.PlayerContestState =
-          static_cast<std::uint8_t>(contest->ZenkokuRegisterPlayer(state.CurrentUser, 2).first);
+          static_cast<std::uint8_t>(contest->RegisterContestPlayer(state.CurrentUser, 2).first);
       Print("state=" + std::to_string(state.ContestState));
       Print("flag=" + std::to_string(state.PlayerContestState));
     } else if (verb == "register") {
       int mode = 0;
       in >> mode;
-      const auto [status, code] = contest->ZenkokuRegisterPlayer(state.CurrentUser, mode);
+      const auto [status, code] = contest->RegisterContestPlayer(state.CurrentUser, mode);
       PrintBoxes();
       Print("status=" + std::to_string(status));
       Print("code=" + std::to_string(code));
     } else if (verb == "unify") {
-      const auto [first, second] = contest->ZenkokuCheckPlayer(state.CurrentUser, rest());
+      const auto [first, second] = contest->CheckContestPlayer(state.CurrentUser, rest());
       PrintBoxes();
       Print("first=" + first);
       Print("second=" + second);
     } else if (verb == "available") {
       int required = 0, messages = 0;
       in >> required >> messages;
-      const bool ok = contest->CheckZenkokuAvailable(required != 0, messages != 0);
+      const bool ok = contest->CheckContestAvailable(required != 0, messages != 0);
       PrintBoxes();
       Print(std::string("available=") + (ok ? "1" : "0"));
     } else if (verb == "game") {
-      // A finished game of the hub: CODE (hexadecimal) and DIGITS, with the
-      // hub's game kind, series counters and manual flag.
-      std::string code, digits, word;
-      in >> code >> digits;
-      pm::games::GameHubState hub;
-      hub.CurrentKind = static_cast<int>(std::strtol(code.c_str(), nullptr, 16) & 0xFF);
-      while (in >> word) {
-        int value = 0;
-        in >> value;
-        if (word == "--kind")
-          hub.CurrentKind = value;
-        else if (word == "--wins")
-          hub.Wins = value;
-        else if (word == "--losses")
-          hub.Losses = value;
-        else if (word == "--manual")
-          hub.ManualPlay = static_cast<std::uint8_t>(value);
-        else
-          throw UsageError("game CODE DIGITS [--kind K --wins W --losses L --manual 0|1]");
-      }
-      if (hub.CurrentKind == 9) hub.GameCount = 3;
-      const int value = static_cast<int>(std::strtol(code.c_str(), nullptr, 16));
-      hub.ResultCode = value;
-      contest->Sender().ReplyDone = false;
-      records->RecordGameResult(hub, 4, value, digits == "-" ? std::string() : digits);
-      WaitSender();
-      const int recorded = hub.CurrentKind == 9 ? hub.ResultCode : value;
-      PrintGameLine(recorded);
+      GameStep(in);
     } else if (verb == "start") {
       int channel = 0;
       std::string tag;
@@ -268,22 +325,7 @@ struct ContestSession {
       records->RecordPlayStart(hub, channel, tag);
       WaitSender();
     } else if (verb == "treasure") {
-      // treasure T TR S R E P: the pending event; treasure send: sends it and
-      // waits for the contest's answer.
-      std::string first;
-      in >> first;
-      if (first == "send") {
-        contest->Sender().ReplyDone = false;
-        rewards->SendTreasureRecord();
-        WaitSender();
-        Print(std::string("pending=") + (rewards->TreasurePending() ? "1" : "0"));
-      } else {
-        int v[6] = {};
-        v[0] = std::atoi(first.c_str());
-        for (int i = 1; i < 6; ++i) in >> v[i];
-        rewards->QueueTreasureRecord(v[0], v[1], v[2], v[3], v[4], v[5]);
-        Print("record=" + rewards->PendingTreasureText());
-      }
+      TreasureStep(in);
     } else if (verb == "items") {
       // items T1 … T8 SUM: the items record queued when the totals changed.
       pm::ItemTotals totals{};
@@ -292,21 +334,9 @@ struct ContestSession {
       in >> sum;
       Print(std::string("queued=") + (rewards->SendItemRecord(totals, sum) ? "1" : "0"));
     } else if (verb == "trip") {
-      // The trip as the treasure answers left it (it starts at home).
-      Print("place=" + std::to_string(trip.PlaceIndex));
-      std::string codes, dates;
-      for (int i = 0; i <= std::max(trip.PlaceIndex, 1) && i < pm::kTripPlaces; ++i) {
-        codes += (i ? " " : "") + std::to_string(trip.PlaceCodes[i]);
-        dates += (i ? " " : "") + (trip.PlaceDates[i].empty() ? std::string("-") : trip.PlaceDates[i]);
-      }
-      Print("codes=" + codes);
-      Print("dates=" + dates);
+      PrintTrip();
     } else if (verb == "buttons") {
-      auto word = [](pm::ContestGlyph g) { return g == pm::ContestGlyph::Active ? "active" : "grey"; };
-      Print(std::string("bbtZenkoku=") + word(contest->ContestButtonGlyph()));
-      for (const auto& [page, division] :
-           std::vector<std::pair<const char*, int>>{{"test", 2}, {"items", 1}, {"games", 4}, {"trip", 5}})
-        Print(std::string("bbZenkokuJuni.") + page + "=" + word(contest->RankingButtonGlyph(division)));
+      PrintButtons();
     } else if (WindowStep(verb, in, rest)) {
     } else {
       throw pmdev::UnknownWord(
@@ -324,7 +354,7 @@ struct ContestSession {
       window->playSound = [this](const std::string& sound) { sounds.push_back(sound); };
       window->registrationAnswer = [this](pm::ContestInfoChangeDialog& d) {
         if (registration.empty()) return false;
-        for (QRadioButton* r : {d.rb1, d.rb2, d.rb3, d.rb4})
+        for (QRadioButton* r : {d.registerRadio, d.ununifyRadio, d.unifyRadio, d.updateRadio})
           if (r->objectName().toStdString() == registration) r->setChecked(r->isEnabled());
         d.edCode->setText(QString::fromStdString(keyword));
         registration.clear();
@@ -342,14 +372,14 @@ struct ContestSession {
       const std::string page = rest();
       if (page.size() != 3 || page.substr(0, 2) != "ts" || page[2] < '1' || page[2] > '4')
         throw UsageError("page ts1|ts2|ts3|ts4");
-      Window().PageControl1->setCurrentIndex(page[2] - '1');
-      Window().PageControl1Change(true);
+      Window().divisionTabs->setCurrentIndex(page[2] - '1');
+      Window().divisionTabsChange(true);
     } else if (verb == "pick") {
       int row = 0;
       in >> row;
       QListWidget* list = Window().CurrentList();
       list->setCurrentRow(row);
-      if (Window().PageTag() >= 3) Window().lbox3Click();
+      if (Window().PageTag() >= 3) Window().sentRecordClick();
     } else if (verb == "click") {
       const std::string name = rest();
       auto* button = Window().findChild<QPushButton*>(QString::fromStdString(name));
@@ -366,10 +396,10 @@ struct ContestSession {
       keyword = rest();
     } else if (verb == "wait") {
       pm::ContestWindow& w = Window();
-      while (!contest->Sender().SendFailed && w.Timer1->isActive() && !w.bbEntry->isEnabled())
+      while (!contest->Sender().SendFailed && w.sceneTimer->isActive() && !w.bbEntry->isEnabled())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
       // The scene's end: the answer lines are up.
-      for (int i = 0; i < 400 && w.Timer1->isActive() && !contest->Sender().SendFailed &&
+      for (int i = 0; i < 400 && w.sceneTimer->isActive() && !contest->Sender().SendFailed &&
                       (w.Scene.lines.empty() ||
                        (w.Scene.lines[0] != pm::kRankedIn && w.Scene.lines[0] != pm::kNotRankedIn));
            ++i)
@@ -415,7 +445,7 @@ struct ContestSession {
       pm::ContestWindow& w = Window();
       w.rankingAddress = pm::RankingPageAddress(state.Settings, which, test);
       lastUrl.clear();
-      w.bbHyoujiClick();
+      w.bbShowRankingClick();
       while (w.SessionRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
       Print("url=" + lastUrl);
     } else if (verb == "scene") {
@@ -429,14 +459,14 @@ struct ContestSession {
       pm::ContestWindow& w = Window();
       w.Scene.mode = 2;
       w.ResetJudging();
-      w.Timer1->stop();
+      w.sceneTimer->stop();
     } else if (verb == "tick") {
       int n = 1;
       in >> n;
       pm::ContestWindow& w = Window();
-      w.Timer1->stop();
-      for (int i = 0; i < n; ++i) w.Timer1Timer();
-      w.Timer1->stop();
+      w.sceneTimer->stop();
+      for (int i = 0; i < n; ++i) w.sceneTimerTick();
+      w.sceneTimer->stop();
     } else if (verb == "reply") {
       std::string ranked, target;
       in >> ranked >> target;
@@ -515,15 +545,15 @@ struct FeedbackSession {
       in >> n;
       if (n < 0 || n > 5) throw UsageError("stars 0..5");
       if (n == 0)
-        window->rb0->setChecked(true);
+        window->noRatingRadio->setChecked(true);
       else
-        window->Label6Click(n);
+        window->starsLabelClick(n);
     } else if (verb == "comment") {
       QString comment = QString::fromStdString(rest());
-      window->Memo1->setPlainText(comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      window->commentMemo->setPlainText(comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     } else if (verb == "send") {
       contest.hook.answer(pm::MsgResult::Yes);
-      window->bbHyouka->click();
+      window->bbSendRating->click();
       while (window->Sending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     } else if (verb == "webinfo") {
       contest.lastUrl.clear();

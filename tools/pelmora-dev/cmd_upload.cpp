@@ -72,11 +72,11 @@ pm::UploadHost UploadWindowHost(pm::MainState& state, pm::NationalContest& conte
   host.contestState = [&state] { return static_cast<int>(state.ContestState); };
   host.currentUser = [&state] { return state.CurrentUser; };
   host.playerRegistered = [&contest](const pm::User& u) {
-    return contest.ZenkokuRegisterPlayer(u, 2).first == 0;
+    return contest.RegisterContestPlayer(u, 2).first == 0;
   };
   host.programFolder = state.Paths.ProgramFolder;
   // The category list of the service, as the program fetches it.
-  host.contestReachable = [&contest] { return contest.CheckZenkokuAvailable(true, false); };
+  host.contestReachable = [&contest] { return contest.CheckContestAvailable(true, false); };
   host.fetchCategoryList = [&state](const std::string& local) {
     pm::WebServiceConfig service = state.Settings.WebService;
     service.homePage = state.Settings.HomePage;
@@ -89,12 +89,12 @@ pm::UploadHost UploadWindowHost(pm::MainState& state, pm::NationalContest& conte
 // "check": both contest checks, as the program makes them before the window.
 void UploadCheckContest(pm::MainState& state, pm::NationalContest& contest, pm::UploadWindow& window,
                         const std::function<void(const std::string&)>& print) {
-  state.ContestState = static_cast<std::uint8_t>(contest.ZenkokuRegisterPlayer(state.CurrentUser, 0).first);
+  state.ContestState = static_cast<std::uint8_t>(contest.RegisterContestPlayer(state.CurrentUser, 0).first);
   QEventLoop pause;
   QTimer::singleShot(300, &pause, &QEventLoop::quit);
   pause.exec();
   state.PlayerContestState =
-      static_cast<std::uint8_t>(contest.ZenkokuRegisterPlayer(state.CurrentUser, 2).first);
+      static_cast<std::uint8_t>(contest.RegisterContestPlayer(state.CurrentUser, 2).first);
   window.PlayerFlag = state.PlayerContestState == 0;
   window.DrawUploadReadiness();
   print("state=" + std::to_string(state.ContestState));

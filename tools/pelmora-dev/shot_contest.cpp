@@ -92,13 +92,13 @@ void PlayScene(ContestWindow& w, const QString& scene) {
   w.fakeAnswer = answer;
   for (int i = 0; i < steps; ++i) {
     if (target > 0 && i == 20) w.Scene.target = target;
-    w.Timer1Timer();
+    w.sceneTimerTick();
     if (scene == "caught" && w.Scene.caught) {
-      w.Timer1Timer();
+      w.sceneTimerTick();
       break;
     }
   }
-  w.Timer1->stop();
+  w.sceneTimer->stop();
 }
 
 PELMORA_DEV_WINDOW("TFormZenkokuMes", [](const std::string& dir) -> QWidget* {
@@ -127,12 +127,12 @@ PELMORA_DEV_WINDOW("TFormZenkoku", [](const std::string& dir) -> QWidget* {
   // with their first sent record shown in the picture).
   const int page = pmdev::ShotOption(QStringLiteral("--page")).toInt();
   if (page >= 1 && page <= 4) {
-    window->PageControl1->setCurrentIndex(page - 1);
-    window->PageControl1Change(true);
+    window->divisionTabs->setCurrentIndex(page - 1);
+    window->divisionTabsChange(true);
     if (page >= 3 && window->CurrentList()->count() > 0) {
       window->playSound = [](const std::string&) {};
       window->CurrentList()->setCurrentRow(0);
-      window->lbox3Click();
+      window->sentRecordClick();
     }
   }
   PlayScene(*window, pmdev::ShotOption(QStringLiteral("--scene")));

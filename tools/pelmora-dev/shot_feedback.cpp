@@ -37,7 +37,7 @@ PELMORA_DEV_WINDOW("TFormHyouka", [](const std::string&) -> QWidget* {
   auto* window = new FeedbackWindow(*contest);
   const QString test = pmdev::ShotOption(QStringLiteral("--test"));
   window->Prepare(window->font().family(), test.isEmpty() ? QStringLiteral("九九の表.txt") : test);
-  window->Timer1Timer();
+  window->cheerTimerTick();
   return window;
 });
 

@@ -193,11 +193,11 @@ ContestBrowserWindow::ContestBrowserWindow(QWidget* mainWindow) : QDialog(mainWi
   setWindowTitle(QString::fromUtf8(kDefaultCaption));
   setSizeGripEnabled(true);
 
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  MainMenu1->setNativeMenuBar(false);
-  Show1 = MainMenu1->addMenu(QStringLiteral("表示(&V)"));
-  Show1->setObjectName(QStringLiteral("Show1"));
+  menuBar = new QMenuBar(this);
+  menuBar->setObjectName(QStringLiteral("MainMenu1"));
+  menuBar->setNativeMenuBar(false);
+  showMenu = menuBar->addMenu(QStringLiteral("表示(&V)"));
+  showMenu->setObjectName(QStringLiteral("Show1"));
   auto item = [this](QMenu* menu, const char* name, const char* caption, const char* hint) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
     a->setObjectName(QString::fromUtf8(name));
@@ -205,14 +205,14 @@ ContestBrowserWindow::ContestBrowserWindow(QWidget* mainWindow) : QDialog(mainWi
     a->setToolTip(QString::fromUtf8(hint));
     return a;
   };
-  mmGoBack = item(Show1, "mmGoBack", "戻る", "前のページに戻ります。");
-  mmGoForward = item(Show1, "mmGoForward", "進む", "次のページに進みます。");
-  Show1->addSeparator();
-  mmStop = item(Show1, "mmStop", "読み込み中止", "ページの読み込みを中止します。");
-  Refresh1 = item(Show1, "Refresh1", "ページ更新", "ページを読み込み直します。");
-  mmGoHome = item(Show1, "mmGoHome", "ホーム", "最初に開いたページに戻ります。");
-  Show1->addSeparator();
-  mmFontSize = Show1->addMenu(QStringLiteral("文字のサイズ"));
+  mmGoBack = item(showMenu, "mmGoBack", "戻る", "前のページに戻ります。");
+  mmGoForward = item(showMenu, "mmGoForward", "進む", "次のページに進みます。");
+  showMenu->addSeparator();
+  mmStop = item(showMenu, "mmStop", "読み込み中止", "ページの読み込みを中止します。");
+  mmRefresh = item(showMenu, "Refresh1", "ページ更新", "ページを読み込み直します。");
+  mmGoHome = item(showMenu, "mmGoHome", "ホーム", "最初に開いたページに戻ります。");
+  showMenu->addSeparator();
+  mmFontSize = showMenu->addMenu(QStringLiteral("文字のサイズ"));
   mmFontSize->setObjectName(QStringLiteral("mmFontSize"));
   sizeGroup_ = new QActionGroup(this);
   sizeGroup_->setExclusive(true);
@@ -225,17 +225,17 @@ ContestBrowserWindow::ContestBrowserWindow(QWidget* mainWindow) : QDialog(mainWi
     FontSizeItems.push_back(a);
     connect(a, &QAction::triggered, this, [this, i] { FontSizeClick(i); });
   }
-  Show1->addSeparator();
-  mmClose = item(Show1, "mmClose", "閉じる", "ブラウザを閉じます。");
+  showMenu->addSeparator();
+  mmClose = item(showMenu, "mmClose", "閉じる", "ブラウザを閉じます。");
   mmClose->setShortcut(QKeySequence(Qt::Key_Escape));
 
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  auto* bar = new QHBoxLayout(Panel1);
+  toolBarPanel = new QWidget(this);
+  toolBarPanel->setObjectName(QStringLiteral("Panel1"));
+  auto* bar = new QHBoxLayout(toolBarPanel);
   bar->setContentsMargins(4, 2, 4, 2);
   bar->setSpacing(10);
   auto speed = [this, bar](const char* name, const char* caption, const char* hint, Glyph glyph) {
-    auto* b = new QToolButton(Panel1);
+    auto* b = new QToolButton(toolBarPanel);
     b->setObjectName(QString::fromUtf8(name));
     b->setText(QString::fromUtf8(caption));
     b->setToolTip(QString::fromUtf8(hint));
@@ -258,21 +258,21 @@ ContestBrowserWindow::ContestBrowserWindow(QWidget* mainWindow) : QDialog(mainWi
   sbGoHome = speed("sbGoHome", "ホーム", "ホーム", Glyph::Home);
   bar->addStretch(1);
 
-  WebBrowser1 = new PageView([this]() -> NetPageFetcher& { return Fetcher(); }, this);
-  WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-  connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { LinkClicked(link); });
+  pageView = new PageView([this]() -> NetPageFetcher& { return Fetcher(); }, this);
+  pageView->setObjectName(QStringLiteral("WebBrowser1"));
+  connect(pageView, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { LinkClicked(link); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->setMenuBar(MainMenu1);
-  layout->addWidget(Panel1);
-  layout->addWidget(WebBrowser1, 1);
+  layout->setMenuBar(menuBar);
+  layout->addWidget(toolBarPanel);
+  layout->addWidget(pageView, 1);
 
   connect(mmGoBack, &QAction::triggered, this, [this] { GoBack(); });
   connect(mmGoForward, &QAction::triggered, this, [this] { GoForward(); });
   connect(mmStop, &QAction::triggered, this, [this] { Stop(); });
-  connect(Refresh1, &QAction::triggered, this, [this] { Refresh(); });
+  connect(mmRefresh, &QAction::triggered, this, [this] { Refresh(); });
   connect(mmGoHome, &QAction::triggered, this, [this] { GoHome(); });
   connect(mmClose, &QAction::triggered, this, [this] { reject(); });
   connect(sbGoBack, &QToolButton::clicked, this, [this] { GoBack(); });
@@ -368,29 +368,29 @@ void ContestBrowserWindow::Finished(NetPageFetch* reply, const NetPage& page) {
   if (finalUrl != current_ && index_ >= 0) history_[static_cast<std::size_t>(index_)] = finalUrl;
   current_ = finalUrl;
   pageTitle_ = PageTitleOf(html);
-  WebBrowser1->ClearPictures();
+  pageView->ClearPictures();
   // The base for relative links and pictures, without loading anything.
-  WebBrowser1->document()->setBaseUrl(current_);
-  WebBrowser1->document()->setMetaInformation(QTextDocument::DocumentUrl, current_.toString());
+  pageView->document()->setBaseUrl(current_);
+  pageView->document()->setMetaInformation(QTextDocument::DocumentUrl, current_.toString());
   const QString type = page.contentType;
   if (type.isEmpty() || type.contains(QLatin1String("html"), Qt::CaseInsensitive))
-    WebBrowser1->setHtml(html);
+    pageView->setHtml(html);
   else
-    WebBrowser1->setPlainText(html);
+    pageView->setPlainText(html);
   Completed();
 }
 
 void ContestBrowserWindow::ShowFailure(const QUrl& url, const QString& reason) {
   pageTitle_.clear();
-  WebBrowser1->ClearPictures();
-  WebBrowser1->setHtml(QStringLiteral("<h3>このページは表示できません</h3><p>%1</p><p>%2</p>")
-                           .arg(url.toDisplayString().toHtmlEscaped(), reason.toHtmlEscaped()));
+  pageView->ClearPictures();
+  pageView->setHtml(QStringLiteral("<h3>このページは表示できません</h3><p>%1</p><p>%2</p>")
+                        .arg(url.toDisplayString().toHtmlEscaped(), reason.toHtmlEscaped()));
   Completed();
 }
 
 void ContestBrowserWindow::Completed() {
   ++completed_;
-  WebBrowser1->setFocus();
+  pageView->setFocus();
   if (!fontSizeSet_) {
     fontSizeSet_ = true;
     FontSizeItems[static_cast<std::size_t>(4 - zoomLevel_)]->setChecked(true);
@@ -400,12 +400,12 @@ void ContestBrowserWindow::Completed() {
 }
 
 void ContestBrowserWindow::LinkClicked(const QUrl& link) {
-  const QUrl base = WebBrowser1->document()->baseUrl();
+  const QUrl base = pageView->document()->baseUrl();
   const QUrl target = base.isValid() ? base.resolved(link) : link;
   // A mark on this same page only scrolls.
   if (target.hasFragment() &&
       target.adjusted(QUrl::RemoveFragment) == current_.adjusted(QUrl::RemoveFragment)) {
-    WebBrowser1->scrollToAnchor(target.fragment());
+    pageView->scrollToAnchor(target.fragment());
     return;
   }
   // Other kinds of address (mail, files) are not opened.
@@ -421,26 +421,26 @@ void ContestBrowserWindow::FontSizeClick(int position) {
 }
 
 void ContestBrowserWindow::ApplyZoom() {
-  QFont f = WebBrowser1->font();
+  QFont f = pageView->font();
   f.setPointSizeF(kLevelPoints[zoomLevel_]);
-  WebBrowser1->setFont(f);
+  pageView->setFont(f);
 }
 
 void ContestBrowserWindow::UpdateCommands() {
   const bool busy = Busy();
   mmStop->setEnabled(busy);
-  Refresh1->setEnabled(!busy);
+  mmRefresh->setEnabled(!busy);
   mmGoHome->setEnabled(!busy);
   mmGoBack->setEnabled(CanGoBack());
   mmGoForward->setEnabled(CanGoForward());
   sbGoBack->setEnabled(mmGoBack->isEnabled());
   sbGoForward->setEnabled(mmGoForward->isEnabled());
   sbStop->setEnabled(mmStop->isEnabled());
-  sbRefresh->setEnabled(Refresh1->isEnabled());
+  sbRefresh->setEnabled(mmRefresh->isEnabled());
   sbGoHome->setEnabled(mmGoHome->isEnabled());
 }
 
-QString ContestBrowserWindow::PageText() const { return WebBrowser1->toPlainText(); }
+QString ContestBrowserWindow::PageText() const { return pageView->toPlainText(); }
 
 void ContestBrowserWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {

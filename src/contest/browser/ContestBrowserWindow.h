@@ -89,14 +89,14 @@ class ContestBrowserWindow : public QDialog {
   QString PageText() const;
   int PagesCompleted() const { return completed_; }
 
-  PageView* WebBrowser1 = nullptr;
-  QWidget* Panel1 = nullptr;
+  PageView* pageView = nullptr;
+  QWidget* toolBarPanel = nullptr;
   QToolButton *sbGoBack = nullptr, *sbGoForward = nullptr, *sbRefresh = nullptr, *sbStop = nullptr,
               *sbGoHome = nullptr;
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* Show1 = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QMenu* showMenu = nullptr;
   QMenu* mmFontSize = nullptr;
-  QAction *mmGoBack = nullptr, *mmGoForward = nullptr, *mmStop = nullptr, *Refresh1 = nullptr,
+  QAction *mmGoBack = nullptr, *mmGoForward = nullptr, *mmStop = nullptr, *mmRefresh = nullptr,
           *mmGoHome = nullptr, *mmClose = nullptr;
   // FS_4 "最大" … FS_0 "最小", in menu order.
   std::vector<QAction*> FontSizeItems;

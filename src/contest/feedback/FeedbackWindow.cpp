@@ -93,25 +93,25 @@ FeedbackWindow::FeedbackWindow(NationalContest& contest, QWidget* parent)
   setWindowTitle(QStringLiteral("テストの感想"));
   setFixedSize(600, 540);
 
-  Image1 = MakeLabel(this, "Image1", {}, 20, 8, kFrameWidth, kFrameHeight);
-  Label3 = MakeLabel(this, "Label3", QStringLiteral("◆◆◆ テストの感想をどうぞ ◆◆◆"), 20, 110, 560, 24);
-  Label3->setAlignment(Qt::AlignCenter);
+  bannerImage = MakeLabel(this, "Image1", {}, 20, 8, kFrameWidth, kFrameHeight);
+  titleCaption = MakeLabel(this, "Label3", QStringLiteral("◆◆◆ テストの感想をどうぞ ◆◆◆"), 20, 110, 560, 24);
+  titleCaption->setAlignment(Qt::AlignCenter);
   lbTestName = MakeLabel(this, "lbTestName", {}, 20, 136, 560, 22);
   lbTestName->setAlignment(Qt::AlignCenter);
-  Label4 =
+  reflectionNote =
       MakeLabel(this, "Label4", QStringLiteral("送信すると，ぺるもらランドの「テスト紹介」に反映されます。"),
                 20, 162, 560, 20);
-  Label5 = MakeLabel(this, "Label5",
-                     QStringLiteral("［おすすめ度］だけや，［感想コメント］だけを送信することもできます。"),
-                     20, 182, 560, 20);
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("おすすめ度"), 20, 208, 160, 22);
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("感想コメント"), 200, 208, 200, 22);
+  partialSendNote = MakeLabel(
+      this, "Label5", QStringLiteral("［おすすめ度］だけや，［感想コメント］だけを送信することもできます。"),
+      20, 182, 560, 20);
+  ratingCaption = MakeLabel(this, "Label2", QStringLiteral("おすすめ度"), 20, 208, 160, 22);
+  commentCaption = MakeLabel(this, "Label1", QStringLiteral("感想コメント"), 200, 208, 200, 22);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameShape(QFrame::StyledPanel);
-  Panel1->setAutoFillBackground(true);
-  Panel1->setGeometry(20, 232, 168, 238);
+  ratingPanel = new QFrame(this);
+  ratingPanel->setObjectName(QStringLiteral("Panel1"));
+  ratingPanel->setFrameShape(QFrame::StyledPanel);
+  ratingPanel->setAutoFillBackground(true);
+  ratingPanel->setGeometry(20, 232, 168, 238);
   auto* group = new QButtonGroup(this);
   const char* radioNames[] = {"rb5", "rb4", "rb3", "rb2", "rb1", "rb0"};
   // The captions' own stars stay hidden behind the clickable star labels.
@@ -120,51 +120,53 @@ FeedbackWindow::FeedbackWindow(NationalContest& contest, QWidget* parent)
   QRadioButton* radios[6];
   QLabel* stars[5];
   for (int i = 0; i < 6; ++i) {
-    radios[i] = new QRadioButton(QString::fromUtf8(radioCaptions[i]), Panel1);
+    radios[i] = new QRadioButton(QString::fromUtf8(radioCaptions[i]), ratingPanel);
     radios[i]->setObjectName(QString::fromUtf8(radioNames[i]));
     radios[i]->setGeometry(10, 8 + 36 * i, i == 5 ? 150 : 30, 28);
     radios[i]->setToolTip(i == 5 ? QStringLiteral("おすすめ度をつけずに，感想コメントだけを送信します。")
                                  : QStringLiteral("おすすめ度を%1にします。").arg(5 - i));
     group->addButton(radios[i]);
     if (i < 5) {
-      stars[i] = MakeLabel(Panel1, starNames[i], QString(5 - i, QChar(0x2605)), 52, 8 + 36 * i, 110, 28);
+      stars[i] = MakeLabel(ratingPanel, starNames[i], QString(5 - i, QChar(0x2605)), 52, 8 + 36 * i, 110, 28);
       stars[i]->setStyleSheet(QStringLiteral("color: #B87800; font-size: 16px;"));
       stars[i]->setProperty("Tag", 5 - i);
       stars[i]->setCursor(Qt::PointingHandCursor);
       stars[i]->installEventFilter(this);
     }
   }
-  rb5 = radios[0], rb4 = radios[1], rb3 = radios[2], rb2 = radios[3], rb1 = radios[4], rb0 = radios[5];
-  Label6 = stars[0], Label7 = stars[1], Label8 = stars[2], Label9 = stars[3], Label10 = stars[4];
+  fiveStarsRadio = radios[0], fourStarsRadio = radios[1], threeStarsRadio = radios[2],
+  twoStarsRadio = radios[3], oneStarRadio = radios[4], noRatingRadio = radios[5];
+  fiveStarsLabel = stars[0], fourStarsLabel = stars[1], threeStarsLabel = stars[2], twoStarsLabel = stars[3],
+  oneStarLabel = stars[4];
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(200, 232, 380, 238);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setTabChangesFocus(true);
-  Memo1->setToolTip(QStringLiteral("テストの感想を入力して下さい。"));
+  commentMemo = new QPlainTextEdit(this);
+  commentMemo->setObjectName(QStringLiteral("Memo1"));
+  commentMemo->setGeometry(200, 232, 380, 238);
+  commentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  commentMemo->setTabChangesFocus(true);
+  commentMemo->setToolTip(QStringLiteral("テストの感想を入力して下さい。"));
 
-  bbHyouka = MakeButton(this, "bbHyouka", QStringLiteral("送信する"), 20, 490, 140,
-                        QStringLiteral("おすすめ度と感想コメントを送信します。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
+  bbSendRating = MakeButton(this, "bbHyouka", QStringLiteral("送信する"), 20, 490, 140,
+                            QStringLiteral("おすすめ度と感想コメントを送信します。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
   bbShowWebInfo = MakeButton(this, "bbShowWebInfo", QStringLiteral("ウェブ紹介ページ"), 220, 490, 160,
                              QStringLiteral("ぺるもらランドの，このテストの紹介ページを開きます。"));
   btClose = MakeButton(this, "btClose", QStringLiteral("閉じる"), 460, 490, 120,
                        QStringLiteral("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
-  connect(bbHyouka, &QPushButton::clicked, this, [this] { bbHyoukaClick(); });
+  connect(bbSendRating, &QPushButton::clicked, this, [this] { bbSendRatingClick(); });
   connect(bbShowWebInfo, &QPushButton::clicked, this, [this] { btShowWebInfoClick(); });
   connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(400);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  cheerTimer = new QTimer(this);
+  cheerTimer->setObjectName(QStringLiteral("Timer1"));
+  cheerTimer->setInterval(400);
+  connect(cheerTimer, &QTimer::timeout, this, [this] { cheerTimerTick(); });
 
   exchange_.ApplyConfig(contest_.Host().settings().WebService);
   exchange_.OnFinished = [this] { Ended(); };
   background_ = FeedbackBackground();
   frame_ = background_;
-  Image1->setPixmap(QPixmap::fromImage(frame_));
-  rb0->setChecked(true);
+  bannerImage->setPixmap(QPixmap::fromImage(frame_));
+  noRatingRadio->setChecked(true);
 }
 
 FeedbackWindow::~FeedbackWindow() {
@@ -174,30 +176,31 @@ FeedbackWindow::~FeedbackWindow() {
 }
 
 void FeedbackWindow::Prepare(const QString& fontName, const QString& testFileName) {
-  for (QWidget* w : std::initializer_list<QWidget*>{this, Label1, Label2, Label3, bbHyouka, btClose,
-                                                    bbShowWebInfo, lbTestName}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{this, commentCaption, ratingCaption, titleCaption,
+                                                    bbSendRating, btClose, bbShowWebInfo, lbTestName}) {
     QFont font = w->font();
     font.setFamily(fontName);
     w->setFont(font);
   }
   const QString colour = QStringLiteral("background-color: #EEFFEE;");
-  Panel1->setStyleSheet(QStringLiteral("QFrame#Panel1 { background-color: #EEFFEE; }"));
-  Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(colour));
-  Memo1->clear();
+  ratingPanel->setStyleSheet(QStringLiteral("QFrame#Panel1 { background-color: #EEFFEE; }"));
+  commentMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(colour));
+  commentMemo->clear();
   lbTestName->setText(testFileName);
-  rb0->setChecked(true);
+  noRatingRadio->setChecked(true);
 }
 
 int FeedbackWindow::Stars() const {
-  const QRadioButton* order[] = {rb5, rb4, rb3, rb2, rb1};
+  const QRadioButton* order[] = {fiveStarsRadio, fourStarsRadio, threeStarsRadio, twoStarsRadio,
+                                 oneStarRadio};
   for (int i = 0; i < 5; ++i)
     if (order[i]->isChecked()) return 5 - i;
   return 0;
 }
 
-void FeedbackWindow::bbHyoukaClick() {
+void FeedbackWindow::bbSendRatingClick() {
   if (Sending()) return;
-  if (!contest_.CheckZenkokuAvailable(true, true)) return;
+  if (!contest_.CheckContestAvailable(true, true)) return;
   const ContestHost& host = contest_.Host();
   if (host.playerFlag && host.playerFlag() != 0) {
     ShowNotice(
@@ -205,9 +208,9 @@ void FeedbackWindow::bbHyoukaClick() {
     return;
   }
   const QString tidy =
-      RemoveBlankLines(Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-  Memo1->setPlainText(QString(tidy).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  if (rb0->isChecked() && tidy.isEmpty()) {
+      RemoveBlankLines(commentMemo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+  commentMemo->setPlainText(QString(tidy).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  if (noRatingRadio->isChecked() && tidy.isEmpty()) {
     ShowNotice("［おすすめ度］を選択するか，［感想コメント］を入力して下さい。");
     return;
   }
@@ -270,7 +273,7 @@ void FeedbackWindow::Ended() {
 }
 
 void FeedbackWindow::btShowWebInfoClick() {
-  if (!contest_.CheckZenkokuAvailable(true, true)) return;
+  if (!contest_.CheckContestAvailable(true, true)) return;
   const ContestHost& host = contest_.Host();
   const ContestTestInfo test = host.currentTest ? host.currentTest() : ContestTestInfo{};
   WebPageRequest request;
@@ -280,7 +283,7 @@ void FeedbackWindow::btShowWebInfoClick() {
   if (host.openWebPage) host.openWebPage(request);
 }
 
-void FeedbackWindow::Timer1Timer() {
+void FeedbackWindow::cheerTimerTick() {
   frame_ = background_;
   const std::vector<QImage> frames =
       contest_.Host().characterFrames ? contest_.Host().characterFrames() : std::vector<QImage>{};
@@ -304,11 +307,12 @@ void FeedbackWindow::Timer1Timer() {
     const QColor colour = kColours[Random(5)];
     DrawOutlinedText(frame_, font, 73 * i + 110, (a + i) % 2 == 0 ? 6 : 12, text, Qt::white, colour);
   }
-  Image1->setPixmap(QPixmap::fromImage(frame_));
+  bannerImage->setPixmap(QPixmap::fromImage(frame_));
 }
 
-void FeedbackWindow::Label6Click(int tag) {
-  QRadioButton* byTag[] = {nullptr, rb1, rb2, rb3, rb4, rb5};
+void FeedbackWindow::starsLabelClick(int tag) {
+  QRadioButton* byTag[] = {nullptr,         oneStarRadio,   twoStarsRadio,
+                           threeStarsRadio, fourStarsRadio, fiveStarsRadio};
   if (tag < 1 || tag > 5) return;
   byTag[tag]->setChecked(true);
   byTag[tag]->setFocus();
@@ -320,7 +324,7 @@ void FeedbackWindow::keyPressEvent(QKeyEvent* event) {
       btClose->click();
       return;
     case Qt::Key_F4:
-      bbHyouka->click();
+      bbSendRating->click();
       event->accept();
       return;
     case Qt::Key_F1:
@@ -341,7 +345,7 @@ bool FeedbackWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     const QVariant tag = watched->property("Tag");
     if (tag.isValid()) {
-      Label6Click(tag.toInt());
+      starsLabelClick(tag.toInt());
       return true;
     }
   }

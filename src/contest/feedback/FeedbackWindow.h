@@ -33,10 +33,10 @@ class FeedbackWindow : public QDialog {
   // file name, no rating, an empty comment and the first animation frame.
   void Prepare(const QString& fontName, const QString& testFileName);
 
-  void bbHyoukaClick();
+  void bbSendRatingClick();
   void btShowWebInfoClick();
-  void Timer1Timer();
-  void Label6Click(int tag);
+  void cheerTimerTick();
+  void starsLabelClick(int tag);
 
   // The rating chosen: 5 … 1, 0 for "今はつけない".
   int Stars() const;
@@ -46,17 +46,20 @@ class FeedbackWindow : public QDialog {
   // The last animation frame.
   const QImage& Frame() const { return frame_; }
 
-  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+  QLabel *commentCaption = nullptr, *ratingCaption = nullptr, *titleCaption = nullptr,
+         *reflectionNote = nullptr, *partialSendNote = nullptr;
   QLabel* lbTestName = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
-  QFrame* Panel1 = nullptr;
-  QLabel *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr;
-  QRadioButton *rb5 = nullptr, *rb4 = nullptr, *rb3 = nullptr, *rb2 = nullptr, *rb1 = nullptr, *rb0 = nullptr;
-  QPushButton* bbHyouka = nullptr;
+  QPlainTextEdit* commentMemo = nullptr;
+  QFrame* ratingPanel = nullptr;
+  QLabel *fiveStarsLabel = nullptr, *fourStarsLabel = nullptr, *threeStarsLabel = nullptr,
+         *twoStarsLabel = nullptr, *oneStarLabel = nullptr;
+  QRadioButton *fiveStarsRadio = nullptr, *fourStarsRadio = nullptr, *threeStarsRadio = nullptr,
+               *twoStarsRadio = nullptr, *oneStarRadio = nullptr, *noRatingRadio = nullptr;
+  QPushButton* bbSendRating = nullptr;
   QPushButton* bbShowWebInfo = nullptr;
   QPushButton* btClose = nullptr;
-  QLabel* Image1 = nullptr;
-  QTimer* Timer1 = nullptr;
+  QLabel* bannerImage = nullptr;
+  QTimer* cheerTimer = nullptr;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

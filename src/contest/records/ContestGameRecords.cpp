@@ -32,7 +32,7 @@ void ContestGameRecords::RecordPlayStart(const games::GameHubState& hub, int cha
   // Best of three reports its start once, at the first game of the series.
   const std::string sent = channel == 4 ? games::PlayStartTagToSend(hub, tag) : tag;
   if (sent.empty()) return;
-  host_.contest()->ZenkokuSendRecord(channel, std::string(kStartRecordWord) + "," + sent);
+  host_.contest()->SendContestRecord(channel, std::string(kStartRecordWord) + "," + sent);
 }
 
 games::RecordAnswer ContestGameRecords::RecordGameResult(games::GameHubState& hub, int channel, int code,
@@ -51,7 +51,7 @@ games::RecordAnswer ContestGameRecords::RecordGameResult(games::GameHubState& hu
   if (DivisionActive(4)) {
     // A socket error of this send stops the result window's timer through
     // the contest host.
-    host_.contest()->ZenkokuSendRecord(4, hex + resultDigits + "," + GameTagOf(code, hub.ManualPlay));
+    host_.contest()->SendContestRecord(4, hex + resultDigits + "," + GameTagOf(code, hub.ManualPlay));
   } else {
     SaveLocalResult(hex + std::string("\t") + resultDigits);
   }
@@ -71,7 +71,7 @@ void ContestGameRecords::Save(bool fromContest, const std::string& data) {
   if (host_.markLeagueTable) host_.markLeagueTable();
 }
 
-void ContestGameRecords::SyncTreasureWithZenkoku(const std::string& data) {
+void ContestGameRecords::SyncTreasureWithContest(const std::string& data) {
   if (host_.syncTreasure) host_.syncTreasure(data);
 }
 

@@ -36,7 +36,7 @@ class ContestGameRecords final : public games::GameRecordServices, public Contes
                                        const std::string& digits) override;
   // The contest's answer to a games record.
   void SaveLocalGameRanking(const std::string& data) override;
-  void SyncTreasureWithZenkoku(const std::string& data) override;
+  void SyncTreasureWithContest(const std::string& data) override;
 
   // The local update of the game record file (data: code, TAB, digits).
   void SaveLocalResult(const std::string& data);

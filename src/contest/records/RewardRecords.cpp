@@ -118,7 +118,7 @@ std::string ContestRewardRecords::PendingTreasureText() const {
 
 void ContestRewardRecords::SendTreasureRecord() {
   if (!pending_ || !DivisionActive(true)) return;
-  host_.contest()->ZenkokuSendRecord(5, PendingTreasureText());
+  host_.contest()->SendContestRecord(5, PendingTreasureText());
 }
 
 bool ContestRewardRecords::ItemCountsChanged(const ItemTotals& totals) {
@@ -133,7 +133,7 @@ bool ContestRewardRecords::SendItemRecord(const ItemTotals& totals, long long su
   bool any = sum > 999999999;
   for (long long t : totals) any = any || t != 0;
   if (!any || !ItemCountsChanged(totals)) return false;
-  host_.contest()->ZenkokuSendRecord(1, ItemRecordText(totals, sum));
+  host_.contest()->SendContestRecord(1, ItemRecordText(totals, sum));
   return true;
 }
 

@@ -65,7 +65,7 @@ struct GameDataHost {
   std::function<bool()> takingPartInContest;                        // the caption's "全国大会参加中"
   std::function<void(QPushButton*)> updateZenkokuButton;            // `UpdateZenkokuButton`
   std::function<std::string()> contestSite;                         // scheme + "//" + host
-  std::function<void(const std::string& address)> openContestPage;  // `ContestWindow.bbHyoujiClick`
+  std::function<void(const std::string& address)> openContestPage;  // `ContestWindow.bbShowRankingClick`
   std::function<int()> lastResultCode;                              // the hub's last result code
   std::function<void(int key, Qt::KeyboardModifiers)> mainKeyUp;    // `MainWindow.FormKeyUp`
   std::function<void()> showHelp;

@@ -59,10 +59,10 @@ struct Browser {
   // Moves the keyboard to the page's n-th link (from 1) and opens it.
   bool OpenLink(int n) {
     return Loads([&] {
-      w->WebBrowser1->setFocus();
-      QTest::keyClick(w->WebBrowser1, Qt::Key_Home, Qt::ControlModifier);
-      for (int i = 0; i < n; ++i) QTest::keyClick(w->WebBrowser1, Qt::Key_Tab);
-      QTest::keyClick(w->WebBrowser1, Qt::Key_Return);
+      w->pageView->setFocus();
+      QTest::keyClick(w->pageView, Qt::Key_Home, Qt::ControlModifier);
+      for (int i = 0; i < n; ++i) QTest::keyClick(w->pageView, Qt::Key_Tab);
+      QTest::keyClick(w->pageView, Qt::Key_Return);
     });
   }
   QString Path() const { return w->CurrentUrl().path(); }
@@ -85,10 +85,10 @@ class BrowserWindow : public QObject {
     // The first page marks the item of the current level, "中".
     QVERIFY(b.w->FontSizeItems[2]->isChecked());
     QCOMPARE(b.w->ZoomLevel(), 2);
-    QVERIFY(b.w->WebBrowser1->hasFocus());
+    QVERIFY(b.w->pageView->hasFocus());
     // Idle: refresh and home usable, stop not; nowhere to go back or forward.
     QVERIFY(!b.w->mmStop->isEnabled() && !b.w->sbStop->isEnabled());
-    QVERIFY(b.w->Refresh1->isEnabled() && b.w->sbRefresh->isEnabled());
+    QVERIFY(b.w->mmRefresh->isEnabled() && b.w->sbRefresh->isEnabled());
     QVERIFY(b.w->mmGoHome->isEnabled() && b.w->sbGoHome->isEnabled());
     QVERIFY(!b.w->mmGoBack->isEnabled() && !b.w->sbGoBack->isEnabled());
     QVERIFY(!b.w->mmGoForward->isEnabled() && !b.w->sbGoForward->isEnabled());
@@ -129,7 +129,7 @@ class BrowserWindow : public QObject {
     QVERIFY(b.OpenLink(1));
     QVERIFY(b.Loads([&] { b.w->sbGoHome->click(); }));
     QCOMPARE(b.w->CurrentUrl(), start);
-    QVERIFY(b.Loads([&] { b.w->Refresh1->trigger(); }));
+    QVERIFY(b.Loads([&] { b.w->mmRefresh->trigger(); }));
     QCOMPARE(b.w->CurrentUrl(), start);
   }
 
@@ -139,16 +139,16 @@ class BrowserWindow : public QObject {
     QVERIFY(RunUntil([&] { return b.w->PagesCompleted() == 1; }));
     // No title given: the window keeps its own caption.
     QCOMPARE(b.w->windowTitle(), QStringLiteral("ぺるもっとブラウザ"));
-    const qreal middle = b.w->WebBrowser1->font().pointSizeF();
+    const qreal middle = b.w->pageView->font().pointSizeF();
     const QStringList captions = {"最大", "大", "中", "小", "最小"};
     for (int i = 0; i < 5; ++i) QCOMPARE(b.w->FontSizeItems[i]->text(), captions[i]);
     b.w->FontSizeItems[0]->trigger();
     QCOMPARE(b.w->ZoomLevel(), 4);
     QVERIFY(b.w->FontSizeItems[0]->isChecked() && !b.w->FontSizeItems[2]->isChecked());
-    QVERIFY(b.w->WebBrowser1->font().pointSizeF() > middle);
+    QVERIFY(b.w->pageView->font().pointSizeF() > middle);
     b.w->FontSizeItems[4]->trigger();
     QCOMPARE(b.w->ZoomLevel(), 0);
-    QVERIFY(b.w->WebBrowser1->font().pointSizeF() < middle);
+    QVERIFY(b.w->pageView->font().pointSizeF() < middle);
     // Another page keeps the chosen size.
     QVERIFY(b.OpenLink(2));
     QVERIFY(b.w->FontSizeItems[4]->isChecked());
@@ -161,7 +161,7 @@ class BrowserWindow : public QObject {
     QVERIFY(RunUntil([&] { return site.server.RequestCount() == 1; }));
     QVERIFY(b.w->Busy());
     QVERIFY(b.w->mmStop->isEnabled() && b.w->sbStop->isEnabled());
-    QVERIFY(!b.w->Refresh1->isEnabled() && !b.w->mmGoHome->isEnabled() && !b.w->sbGoHome->isEnabled());
+    QVERIFY(!b.w->mmRefresh->isEnabled() && !b.w->mmGoHome->isEnabled() && !b.w->sbGoHome->isEnabled());
     b.w->sbStop->click();
     QVERIFY(!b.w->Busy());
     QVERIFY(!b.w->sbStop->isEnabled() && b.w->sbRefresh->isEnabled() && b.w->sbGoHome->isEnabled());

@@ -68,13 +68,13 @@ class FeedbackWindowTest : public QObject {
     MessageTestHook boxes;
     Setup s;
     QCOMPARE(s.window->lbTestName->text(), QStringLiteral("九九.txt"));
-    QVERIFY(s.window->rb0->isChecked());
-    QVERIFY(s.window->Memo1->toPlainText().isEmpty());
-    QTest::mouseClick(s.window->Label7, Qt::LeftButton);
-    QVERIFY(s.window->rb4->isChecked());
+    QVERIFY(s.window->noRatingRadio->isChecked());
+    QVERIFY(s.window->commentMemo->toPlainText().isEmpty());
+    QTest::mouseClick(s.window->fourStarsLabel, Qt::LeftButton);
+    QVERIFY(s.window->fourStarsRadio->isChecked());
     QCOMPARE(s.window->Stars(), 4);
-    s.window->Memo1->setFocus();
-    TypeText(s.window->Memo1, QStringLiteral("よい テスト?"));
+    s.window->commentMemo->setFocus();
+    TypeText(s.window->commentMemo, QStringLiteral("よい テスト?"));
     s.Send(boxes);
     QCOMPARE(boxes.records()[0].text, std::string("テストの感想を送信します。いいですか。"));
     QCOMPARE(boxes.records()[1].kind, MsgKind::Information);
@@ -103,7 +103,7 @@ class FeedbackWindowTest : public QObject {
     QVERIFY(canned.open(QIODevice::WriteOnly));
     canned.write(QByteArray::fromStdString(Utf8ToCp932("10\t受け付けられません。\t理由\t")));
     canned.close();
-    s.window->rb2->setChecked(true);
+    s.window->twoStarsRadio->setChecked(true);
     s.Send(boxes);
     QCOMPARE(boxes.records().back().kind, MsgKind::Warning);
     QCOMPARE(boxes.records().back().text, std::string("10 受け付けられません。\r\n\r\n理由"));
@@ -112,16 +112,16 @@ class FeedbackWindowTest : public QObject {
   void nothingToSendAndUnregisteredPlayersAreRefused() {
     MessageTestHook boxes;
     Setup s;
-    s.window->Memo1->setPlainText(QStringLiteral(" \n　　\n\n"));
-    QTest::mouseClick(s.window->bbHyouka, Qt::LeftButton);
+    s.window->commentMemo->setPlainText(QStringLiteral(" \n　　\n\n"));
+    QTest::mouseClick(s.window->bbSendRating, Qt::LeftButton);
     QCOMPARE(boxes.texts(),
              std::vector<std::string>{"［おすすめ度］を選択するか，［感想コメント］を入力して下さい。"});
-    QVERIFY(s.window->Memo1->toPlainText().isEmpty());
+    QVERIFY(s.window->commentMemo->toPlainText().isEmpty());
 
     boxes.clear();
     s.f.playerFlag = 1;
-    s.window->rb5->setChecked(true);
-    QTest::mouseClick(s.window->bbHyouka, Qt::LeftButton);
+    s.window->fiveStarsRadio->setChecked(true);
+    QTest::mouseClick(s.window->bbSendRating, Qt::LeftButton);
     QCOMPARE(boxes.records().size(), std::size_t(1));
     QVERIFY(boxes.saw("プレイヤーが，全国大会に登録されていません。"));
     QVERIFY(s.f.Log().empty());
@@ -130,7 +130,7 @@ class FeedbackWindowTest : public QObject {
     boxes.clear();
     s.f.playerFlag = 0;
     boxes.answer(MsgResult::No);
-    QTest::mouseClick(s.window->bbHyouka, Qt::LeftButton);
+    QTest::mouseClick(s.window->bbSendRating, Qt::LeftButton);
     QCOMPARE(boxes.records().size(), std::size_t(1));
     QVERIFY(!s.window->Sending());
     QVERIFY(s.f.Log().empty());
@@ -140,18 +140,18 @@ class FeedbackWindowTest : public QObject {
     MessageTestHook boxes;
     Setup s;
     s.f.server.SetMode(pmws::StandInMode::NotFound);
-    s.window->Memo1->setPlainText(QStringLiteral("おもしろい\n\n"));
+    s.window->commentMemo->setPlainText(QStringLiteral("おもしろい\n\n"));
     s.Send(boxes);
     QVERIFY(boxes.records().back().text.starts_with("テストの感想を登録できませんでした。"));
     QCOMPARE(boxes.records().back().kind, MsgKind::Warning);
-    QCOMPARE(s.window->Memo1->toPlainText(), QStringLiteral("おもしろい"));
+    QCOMPARE(s.window->commentMemo->toPlainText(), QStringLiteral("おもしろい"));
   }
 
   void aDroppedConnectionIsASocketError() {
     MessageTestHook boxes;
     Setup s;
     s.f.server.SetMode(pmws::StandInMode::CloseEarly);
-    s.window->rb3->setChecked(true);
+    s.window->threeStarsRadio->setChecked(true);
     s.Send(boxes);
     QVERIFY2(boxes.records().back().text.starts_with("91 テストの感想を送信できません。\r\n\r\nTCPエラー："),
              boxes.records().back().text.c_str());
@@ -183,7 +183,7 @@ class FeedbackWindowTest : public QObject {
   void theChildrenAndTheirStarsAreDrawn() {
     Setup s;
     const QImage background = FeedbackBackground();
-    s.window->Timer1Timer();
+    s.window->cheerTimerTick();
     const QImage frame = s.window->Frame();
     QCOMPARE(frame.size(), background.size());
     // Each child stands at 73i + 100, 28 in one of its two frames.
@@ -196,7 +196,7 @@ class FeedbackWindowTest : public QObject {
       };
       QVERIFY2(near(a) || near(b), qPrintable(QString::number(i) + " " + pixel.name()));
     }
-    QCOMPARE(s.window->Timer1->interval(), 400);
+    QCOMPARE(s.window->cheerTimer->interval(), 400);
   }
 };
 

@@ -21,7 +21,7 @@ std::string TripData(const std::string& place, const std::string& treasures = "5
 // The treasure answers' data parts the contest hands on.
 struct TreasureAnswers : ContestRecordServices {
   std::vector<std::string> data;
-  void SyncTreasureWithZenkoku(const std::string& d) override { data.push_back(d); }
+  void SyncTreasureWithContest(const std::string& d) override { data.push_back(d); }
 };
 
 struct Rewards {
