@@ -264,7 +264,7 @@ void ShowPreviewWithViewer(MainWindowHost& form, PrintPreviewWindow& preview) {
         viewer->setParent(&preview, flags);
       }
       std::string shown = path;
-      const QListWidgetItem* item = preview.lb1->currentItem();
+      const QListWidgetItem* item = preview.pageList->currentItem();
       if (folder->isValid() && item) {
         QString name = item->text() + QStringLiteral(".png");
         name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));

@@ -349,7 +349,7 @@ void AttachTestSelection(MainWindowHost& form) {
     return window->SelectedTest;
   };
   // TODO(pelmora): the print window's range once the main window holds the
-  // print window (ud1, ud2, udRandom).
+  // print window (firstQuestionSpin, lastQuestionSpin, udRandom).
   choice.setPrintRange = [&form](int count) { form.Window().setProperty("PrintRangeEnd", count); };
   // "実施したすべてのテストの成績" and <Shift>+<F11> (after the key map's
   // actions above, which it passes on).

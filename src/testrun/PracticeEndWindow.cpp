@@ -135,9 +135,9 @@ PracticeEndWindow::PracticeEndWindow(QWidget* parent) : QDialog(parent) {
   QFont f = font();
   f.setPointSize(15);
   setFont(f);
-  imOmote = new QLabel(this);
-  imOmote->setObjectName(QStringLiteral("imOmote"));
-  imOmote->setGeometry(9, 8, 300, 180);
+  bannerImage = new QLabel(this);
+  bannerImage->setObjectName(QStringLiteral("imOmote"));
+  bannerImage->setGeometry(9, 8, 300, 180);
   btClose = new QPushButton(QStringLiteral("閉じる"), this);
   btClose->setObjectName(QStringLiteral("btClose"));
   btClose->setGeometry(107, 200, 105, 35);
@@ -147,13 +147,13 @@ PracticeEndWindow::PracticeEndWindow(QWidget* parent) : QDialog(parent) {
   btClose->setStatusTip(QStringLiteral("フォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>"));
   btClose->setToolTip(btClose->statusTip());
   connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
-  tm1 = new QTimer(this);
-  tm1->setInterval(600);
-  connect(tm1, &QTimer::timeout, this, [this] { tm1Timer(); });
+  frameTimer = new QTimer(this);
+  frameTimer->setInterval(600);
+  connect(frameTimer, &QTimer::timeout, this, [this] { frameTimerTick(); });
   Banner = QImage(300, 180, QImage::Format_RGB32);
   for (QImage& frame : Frames) frame = QImage(470, 70, QImage::Format_RGB32);
   imTrophy = DrawTrophyPicture();
-  imNamida = DrawTearDropPicture();
+  imTears = DrawTearDropPicture();
   bannerFont_ = font();
 }
 
@@ -188,31 +188,31 @@ void PracticeEndWindow::Prepare(const PracticeEndView& view, const std::string& 
         const int r = draw ? draw(2) : 0;
         const QImage m = mascot(r + 6 * i + 2 * j);
         if (!m.isNull()) p.drawImage(90 * j, 0, m);
-        p.drawImage(90 * j + 65, 10, imNamida);
+        p.drawImage(90 * j + 65, 10, imTears);
       }
     }
   }
   FrameTag = 0;
   if (view.completed) {
     Level = view.level;
-    tm1->start();
+    frameTimer->start();
   } else {
     Level = 1;
-    tm1->stop();
+    frameTimer->stop();
   }
 }
 
 void PracticeEndWindow::ShowPrepared() {
-  tm1Timer();
+  frameTimerTick();
   if (ShowHook()) {
     ShowHook()(*this);
-    tm1->stop();
+    frameTimer->stop();
     return;
   }
   exec();
 }
 
-void PracticeEndWindow::tm1Timer() {
+void PracticeEndWindow::frameTimerTick() {
   const int W = Banner.width();
   Banner.fill(brush_);
   QPainter p(&Banner);
@@ -236,19 +236,19 @@ void PracticeEndWindow::tm1Timer() {
     const int h = RoundHalfEven(frame.height() * scale);
     p.drawImage(QRect(QPoint((W - w) / 2, top), QPoint((W + w) / 2 - 1, top + h - 1)), frame);
   };
-  if (tm1->isActive()) {
+  if (frameTimer->isActive()) {
     stretch(Frames[FrameTag], 0.57, 130);
   } else {
     stretch(Frames[0], 0.85, 45);
     stretch(Frames[1], 0.85, 110);
   }
   p.end();
-  imOmote->setPixmap(QPixmap::fromImage(Banner));
+  bannerImage->setPixmap(QPixmap::fromImage(Banner));
   FrameTag = (FrameTag + 1) % 2;
 }
 
 void PracticeEndWindow::btCloseClick() {
-  tm1->stop();
+  frameTimer->stop();
   done(QDialog::Rejected);
   hide();
 }
@@ -274,7 +274,7 @@ void PracticeEndWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void PracticeEndWindow::closeEvent(QCloseEvent* event) {
-  tm1->stop();
+  frameTimer->stop();
   QDialog::closeEvent(event);
 }
 

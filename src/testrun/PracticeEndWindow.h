@@ -50,7 +50,7 @@ class PracticeEndWindow : public QDialog {
   void ShowPrepared();
 
   // One tick of the animation (also the first painting).
-  void tm1Timer();
+  void frameTimerTick();
   void btCloseClick();
 
   // Instead of the modal showing, for tests: the window is prepared and
@@ -64,11 +64,11 @@ class PracticeEndWindow : public QDialog {
   std::string Heading, Line2, Line3;
   int Level = 1;     // the window's Tag
   int FrameTag = 0;  // the timer's Tag
-  QTimer* tm1 = nullptr;
-  QLabel* imOmote = nullptr;
+  QTimer* frameTimer = nullptr;
+  QLabel* bannerImage = nullptr;
   QPushButton* btClose = nullptr;
   QImage imTrophy;
-  QImage imNamida;
+  QImage imTears;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -214,7 +214,7 @@ TEST(MediaViewers, ThePreviewsEnlargementStepsThroughThePagesInTheViewer) {
     return p.isNull() ? QColor() : p.pixelColor(p.width() / 2, p.height() / 2);
   };
   QTimer::singleShot(0, &preview, [&] {
-    preview.bbKakudai->click();
+    preview.bbEnlarge->click();
     shown.push_back(centre());
     captions << viewer.windowTitle();
     pageButtons = viewer.isVisible() && viewer.bbUp->isVisible() && viewer.bbDown->isVisible();

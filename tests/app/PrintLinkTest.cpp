@@ -62,7 +62,7 @@ TEST(PrintButton, ThePrintSupportIsLoadedOnlyAtTheFirstPrinterList) {
   print->show();
   EXPECT_TRUE(LibraryLoaded("libpelmora-print-device"));
   EXPECT_TRUE(LibraryLoaded("libQt6PrintSupport"));
-  EXPECT_EQ(print->MyComboBox1->currentText(), DefaultPrinterName());
+  EXPECT_EQ(print->printerCombo->currentText(), DefaultPrinterName());
 }
 
 TEST(PrintButton, AClientMayPrintOnlyWhenTheSettingAllows) {
@@ -101,8 +101,8 @@ TEST(PrintButton, OpeningATestSetsThePrintRange) {
   PrintFixture f(true);
   auto* print = static_cast<WorksheetPrintWindow*>(f.print.get());
   f.form->TestChoice().setPrintRange(40);
-  EXPECT_EQ(print->ud2->value(), 40);
-  EXPECT_EQ(print->ud1->value(), 1);
+  EXPECT_EQ(print->lastQuestionSpin->value(), 40);
+  EXPECT_EQ(print->firstQuestionSpin->value(), 1);
 }
 
 // The editor hands over its saved text: a test other than the one whose
@@ -128,12 +128,12 @@ TEST(PrintButton, TheEditorsHandOverOfAnotherTestSetsThePrintRange) {
                            Step{"じゅう.txt", 10, 4, 4}, Step{"みっつ.txt", 3, 0, 3}}) {
     SCOPED_TRACE(step.name);
     const auto [path, text] = write(step.name, step.questions);
-    if (step.chosenEnd) print->ud2->setValue(step.chosenEnd);
+    if (step.chosenEnd) print->lastQuestionSpin->setValue(step.chosenEnd);
     f.form->Test().testPath = path;
     ASSERT_TRUE(f.form->TestChoice().OpenTest(text, false));
-    EXPECT_EQ(print->ud1->value(), 1);
-    EXPECT_EQ(print->ud2->value(), step.end);
-    EXPECT_EQ(print->ud2->maximum(), step.questions);
+    EXPECT_EQ(print->firstQuestionSpin->value(), 1);
+    EXPECT_EQ(print->lastQuestionSpin->value(), step.end);
+    EXPECT_EQ(print->lastQuestionSpin->maximum(), step.questions);
   }
 }
 

@@ -382,17 +382,17 @@ TEST(PracticeEnd, TheWindowAnimatesACompletedPracticeAndStopsOnEsc) {
   form.Prepare(CompletedPracticeView("100%", 4, 4), "ＭＳ Ｐゴシック", QColor(0xFF, 0xFF, 0xE0), mascots, {});
   EXPECT_EQ(form.windowTitle(), QStringLiteral("練習完了"));
   EXPECT_EQ(form.Frames[0].width(), 6 * 80 - 10);
-  EXPECT_TRUE(form.tm1->isActive());
-  form.tm1Timer();
+  EXPECT_TRUE(form.frameTimer->isActive());
+  form.frameTimerTick();
   const QImage first = form.Banner.copy();
-  form.tm1Timer();
+  form.frameTimerTick();
   EXPECT_NE(first, form.Banner);  // the two frames take turns
   // The trophies of level 6 beside the texts.
   EXPECT_NE(QColor(form.Banner.pixel(20 + 17, 50 + 20)), QColor(0xFF, 0xFF, 0xE0));
   form.show();
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&form, &esc);
-  EXPECT_FALSE(form.tm1->isActive());
+  EXPECT_FALSE(form.frameTimer->isActive());
   EXPECT_FALSE(form.isVisible());
 }
 
@@ -401,13 +401,13 @@ TEST(PracticeEnd, TheWrongAnswerEndIsStillWithTearDrops) {
   std::vector<QImage> mascots(12, QImage(70, 70, QImage::Format_RGB32));
   for (QImage& m : mascots) m.fill(Qt::green);
   form.Prepare(WrongAnswerEndView(), "ＭＳ Ｐゴシック", QColor(Qt::magenta), mascots, [](int) { return 1; });
-  EXPECT_FALSE(form.tm1->isActive());
+  EXPECT_FALSE(form.frameTimer->isActive());
   EXPECT_EQ(form.Frames[0].width(), 270);
   // A tear drop beside the first mascot.
   EXPECT_NE(QColor(form.Frames[0].pixel(65 + 10, 10 + 22)), QColor(Qt::green));
-  form.tm1Timer();
+  form.frameTimerTick();
   const QImage still = form.Banner.copy();
-  form.tm1Timer();
+  form.frameTimerTick();
   EXPECT_EQ(still, form.Banner);
 }
 

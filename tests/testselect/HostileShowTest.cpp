@@ -132,15 +132,15 @@ class HostileWindow {
     std::vector<std::string> pages;
     auto* window = static_cast<WorksheetPrintWindow*>(print.get());
     window->previewShown = [&pages](PrintPreviewWindow& preview) {
-      for (int i = 0; i < preview.lb1->count(); ++i)
-        pages.push_back(preview.lb1->item(i)->text().toStdString());
+      for (int i = 0; i < preview.pageList->count(); ++i)
+        pages.push_back(preview.pageList->item(i)->text().toStdString());
     };
     AnswerModal<WorksheetPrintWindow>([&] { QTest::mouseClick(Screen().bbPrint, Qt::LeftButton); },
                                       [&](WorksheetPrintWindow& w) {
                                         w.context->wait = [](int) {};
                                         w.context->typesetter = &typesetter;
-                                        w.ud1->setValue(1);
-                                        w.ud2->setValue(last);
+                                        w.firstQuestionSpin->setValue(1);
+                                        w.lastQuestionSpin->setValue(last);
                                         w.udTest->setValue(1);
                                         w.udAns->setValue(1);
                                         QTest::mouseClick(w.btPreview, Qt::LeftButton);

@@ -20,7 +20,7 @@ QWidget* MakePracticeEnd(bool completed) {
       completed ? pm::CompletedPracticeView("100%", 10, 10) : pm::WrongAnswerEndView();
   form->Prepare(view, "ＭＳ Ｐゴシック", completed ? QColor(0xFF, 0xFF, 0xE0) : QColor(Qt::magenta),
                 Mascots(), [](int n) { return n > 1 ? 1 : 0; });
-  form->tm1Timer();
+  form->frameTimerTick();
   form->setWindowTitle(QString::fromStdString(view.caption));
   return form;
 }

@@ -193,60 +193,22 @@ std::string ExplanationPartOf(const std::string& line) {
   return at == std::string::npos ? std::string{} : line.substr(at);
 }
 
-DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, bool hideAnswers,
-                           bool explanationPart, bool printing, TestLineEnvironment& env,
-                           const PrinterScale& printer) {
-  QuestionTypesetter& t = *env.typesetter;
-  DrawnTestLine out;
-  // 1. Set-up.
-  const double hs = printing ? PrintScale(printer.dpiX, printer.scalePercent) : 1.0;
-  const double vs = printing ? PrintScale(printer.dpiY, printer.scalePercent) : 1.0;
-  t.outputTarget = printing ? OutputTarget::Printer : OutputTarget::ConvertedBitmap;
-  t.SideMargin = static_cast<int>(std::ceil(hs * 20 - 1e-9));
-  t.TopMargin = static_cast<int>(std::ceil(vs * 20 - 1e-9));
-  const int fontSize = static_cast<int>(std::ceil(balloon.FontSize * vs - 1e-9));
+namespace {
 
-  // 2.-3. Preparation and the answers, of a line the typesetter takes
-  // (TypesetLimitError before anything walks one beyond its bounds).
-  CheckTypesetBounds(line);
-  PreparedLine p = PrepareLine(line, hideAnswers, printing && t.settings.printNumbering, env);
+// The laying out of one line's part on the typesetter: the tokens and their
+// bounding box, and the picture beside the text.
+struct TestLineLayout {
+  QuestionTypesetter& t;
+  TestLineEnvironment& env;
+  DrawnTestLine& out;
+  bool printing;
+  double hs, vs;  // printer dots per screen pixel, across and down
+  std::string pictureFolder;
+  std::string pictureNames[2];  // the question's and the explanation's picture
+  QRect box;
 
-  // 4. Layout set-up. A printed line needs no page-sized bitmap: only its
-  // width counts for the layout, and the page is painted from the tokens.
-  const QImage::Format format = printing ? QImage::Format_Grayscale8 : QImage::Format_RGB16;
-  t.QuestionBitmap = QImage(std::max(1, balloon.Width), std::max(1, printing ? 1 : balloon.Height), format);
-  t.QuestionBitmap.fill(balloon.BrushColor);
-  t.fontName = balloon.FontName;
-  t.fontSize = fontSize;
-  t.QuestionFontSize = fontSize;
-  t.DisplayFormat = env.test && env.test->displayFormat == 2 ? 2 : 1;
-  t.settings.questionColor = balloon.PenColor;
-  t.settings.backgroundColor = balloon.BrushColor;
-  if (env.test) {
-    t.settings.forcedHalfWidthChars = env.test->forcedHalfWidthChars;
-    t.settings.calcOff = env.test->calcOff;
-  }
-  t.centringSuppressed = false;
-  // A printed line is painted onto its page from the tokens.
-  t.layoutOnly = printing;
-  t.PictureChars.clear();
-  std::string pictureFolder = env.materialFolder;
-  if (!pictureFolder.empty() && pictureFolder.back() != '/') pictureFolder += '/';
-  pictureFolder += "画像/";
-  t.pictureLoader = [pictureFolder](const std::string& name) {
-    return QImage(QString::fromStdString(ResolvePath(pictureFolder, name)));
-  };
-  t.PrepareAnswerFrames(static_cast<int>(p.answers.size()), 0);
-  t.sidePicture = SidePicture{};
-  std::string pictureNames[2];
-  pictureNames[0] = PictureNameOf(TakeMark(p.question, "{PIC"));
-  t.LineStartX = t.SideMargin;
-  t.NextLineTop = t.TopMargin;
-  int explanationStart = t.TopMargin;
-  t.FrameInset = (printing ? 5 : 3) - (p.frameInset < 3 ? 2 : 0);
-
-  QRect box(QPoint(t.SideMargin, t.TopMargin), QSize(1, 1));
-  auto takeTokens = [&] {
+  // The tokens of the text just laid out join the line's, and its box.
+  void TakeTokens() {
     const int n = static_cast<int>(t.MojiList.size());
     for (int i = 0; i + 1 < n; ++i) {
       const CalcToken& m = t.MojiList[static_cast<std::size_t>(i)];
@@ -254,10 +216,11 @@ DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, boo
     }
     out.tokens.insert(out.tokens.end(), t.MojiList.begin(), t.MojiList.end());
     out.empty = out.empty && n == 0;
-  };
+  }
+
   // The picture beside the text: scaled by the print limits and the scale,
   // the text starting to its right.
-  auto placePicture = [&](int slot, int top) {
+  void PlacePicture(int slot, int top) {
     if (pictureNames[slot].empty()) return;
     const QString path = QString::fromStdString(ResolvePath(pictureFolder, pictureNames[slot]));
     const QImage picture(path);
@@ -285,10 +248,10 @@ DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, boo
       QPainter painter(&t.QuestionBitmap);
       if (t.QuestionBitmap.height() > area.bottom()) painter.drawImage(area, picture);
     }
-  };
+  }
 
-  if (!explanationPart) {
-    // 5. The question part.
+  // The question part, its answers behind frames when they are hidden.
+  void LayOutQuestion(PreparedLine& p, const BalloonPicture& balloon, bool hideAnswers) {
     int part = 0;
     t.AnswerFrameParts.clear();
     for (std::string entry : p.answers) {
@@ -299,15 +262,18 @@ DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, boo
       part += std::max(n, 0);
     }
     t.CurrentAnswerPart = 0;
-    placePicture(0, t.TopMargin);
+    PlacePicture(0, t.TopMargin);
     t.LayoutQuestionText(p.question, Qt::black, balloon.Flag, balloon.BrushColor);
     if (!printing && hideAnswers) t.DrawAnswerFrames();
-    takeTokens();
+    TakeTokens();
     out.answerFrameCount = t.AnswerFrameCount;
     out.answerFrames = t.AnswerFrames;
     out.answerFrameParts = t.AnswerFrameParts;
-  } else if (!p.explanation.empty()) {
-    // 6. The explanation part.
+  }
+
+  // The explanation part below its mark, left-aligned, with its own picture.
+  void LayOutExplanation(const PreparedLine& p, const BalloonPicture& balloon, int fontSize) {
+    int explanationStart = t.TopMargin;
     std::string explanation = p.explanation;
     ReplaceAll(explanation, "{解説}", env.explanationMark);
     ReplaceAll(explanation, "{暗記}", env.memoriseMark);
@@ -324,18 +290,44 @@ DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, boo
     if (p.explanationMarkKind != 0) {
       t.LayoutQuestionText(p.explanationMarkKind == 1 ? env.explanationMark : env.memoriseMark, Qt::black,
                            true, balloon.BrushColor);
-      takeTokens();
+      TakeTokens();
       explanationStart = std::max(explanationStart, t.NextLineTop + t.TopMargin / 2);
     }
-    placePicture(1, std::max(explanationStart, t.NextLineTop));
+    PlacePicture(1, std::max(explanationStart, t.NextLineTop));
     t.LayoutQuestionText(explanation, Qt::black, true, balloon.BrushColor);
-    takeTokens();
+    TakeTokens();
   }
-  // 7.
-  t.outputTarget = printing ? OutputTarget::Printer : OutputTarget::ConvertedBitmap;
-  t.layoutOnly = false;
+};
 
-  // 9. The crop: the left margin stays, the region starts at the box's top.
+// The typesetter made ready for the line: the bitmap (a printed line needs
+// no page-sized one: only its width counts for the layout, and the page is
+// painted from the tokens), font, colours, the test's own settings and the
+// answer frames.
+void SetUpTypesetter(QuestionTypesetter& t, const BalloonPicture& balloon, const PreparedLine& p,
+                     const TestLineEnvironment& env, bool printing, int fontSize) {
+  const QImage::Format format = printing ? QImage::Format_Grayscale8 : QImage::Format_RGB16;
+  t.QuestionBitmap = QImage(std::max(1, balloon.Width), std::max(1, printing ? 1 : balloon.Height), format);
+  t.QuestionBitmap.fill(balloon.BrushColor);
+  t.fontName = balloon.FontName;
+  t.fontSize = fontSize;
+  t.QuestionFontSize = fontSize;
+  t.DisplayFormat = env.test && env.test->displayFormat == 2 ? 2 : 1;
+  t.settings.questionColor = balloon.PenColor;
+  t.settings.backgroundColor = balloon.BrushColor;
+  if (env.test) {
+    t.settings.forcedHalfWidthChars = env.test->forcedHalfWidthChars;
+    t.settings.calcOff = env.test->calcOff;
+  }
+  t.centringSuppressed = false;
+  // A printed line is painted onto its page from the tokens.
+  t.layoutOnly = printing;
+  t.PictureChars.clear();
+}
+
+// The line's picture: the region of its box, the left margin kept, from the
+// box's top; none for a printed line (its page is painted from the tokens).
+void CropLinePicture(BalloonPicture& balloon, QuestionTypesetter& t, DrawnTestLine& out, const QRect& box,
+                     bool printing) {
   out.box = box;
   int regionTop = box.top();
   int height = box.bottom() + 1 - box.top();
@@ -347,7 +339,7 @@ DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, boo
   out.height = std::max(1, height);
   const int width = box.right() + 1;
   if (printing) {
-    balloon.Bitmap = QImage();  // the page is painted from the tokens
+    balloon.Bitmap = QImage();
   } else if (const QRect crop(0, regionTop, width, out.height);
              !t.QuestionBitmap.hasAlphaChannel() && t.QuestionBitmap.rect().contains(crop)) {
     // The region lies within the question's bitmap: its pixels as they are.
@@ -371,6 +363,53 @@ DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, boo
     QPainter painter(&balloon.Bitmap);
     painter.drawImage(QPoint(0, 0), t.QuestionBitmap, crop);
   }
+}
+
+}  // namespace
+
+DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, bool hideAnswers,
+                           bool explanationPart, bool printing, TestLineEnvironment& env,
+                           const PrinterScale& printer) {
+  QuestionTypesetter& t = *env.typesetter;
+  DrawnTestLine out;
+  // Printing scales the margins and the font from screen pixels to dots.
+  const double hs = printing ? PrintScale(printer.dpiX, printer.scalePercent) : 1.0;
+  const double vs = printing ? PrintScale(printer.dpiY, printer.scalePercent) : 1.0;
+  t.outputTarget = printing ? OutputTarget::Printer : OutputTarget::ConvertedBitmap;
+  t.SideMargin = static_cast<int>(std::ceil(hs * 20 - 1e-9));
+  t.TopMargin = static_cast<int>(std::ceil(vs * 20 - 1e-9));
+  const int fontSize = static_cast<int>(std::ceil(balloon.FontSize * vs - 1e-9));
+
+  // The line prepared with its answers, when the typesetter takes it
+  // (TypesetLimitError before anything walks one beyond its bounds).
+  CheckTypesetBounds(line);
+  PreparedLine p = PrepareLine(line, hideAnswers, printing && t.settings.printNumbering, env);
+
+  SetUpTypesetter(t, balloon, p, env, printing, fontSize);
+  TestLineLayout layout{t, env, out, printing, hs, vs, env.materialFolder, {}, {}};
+  if (!layout.pictureFolder.empty() && layout.pictureFolder.back() != '/') layout.pictureFolder += '/';
+  layout.pictureFolder += "画像/";
+  const std::string pictureFolder = layout.pictureFolder;
+  t.pictureLoader = [pictureFolder](const std::string& name) {
+    return QImage(QString::fromStdString(ResolvePath(pictureFolder, name)));
+  };
+  t.PrepareAnswerFrames(static_cast<int>(p.answers.size()), 0);
+  t.sidePicture = SidePicture{};
+  layout.pictureNames[0] = PictureNameOf(TakeMark(p.question, "{PIC"));
+  t.LineStartX = t.SideMargin;
+  t.NextLineTop = t.TopMargin;
+  t.FrameInset = (printing ? 5 : 3) - (p.frameInset < 3 ? 2 : 0);
+  layout.box = QRect(QPoint(t.SideMargin, t.TopMargin), QSize(1, 1));
+
+  if (!explanationPart)
+    layout.LayOutQuestion(p, balloon, hideAnswers);
+  else if (!p.explanation.empty())
+    layout.LayOutExplanation(p, balloon, fontSize);
+  // The typesetter is left drawing again, for the next line.
+  t.outputTarget = printing ? OutputTarget::Printer : OutputTarget::ConvertedBitmap;
+  t.layoutOnly = false;
+
+  CropLinePicture(balloon, t, out, layout.box, printing);
   return out;
 }
 

@@ -258,6 +258,105 @@ std::size_t CharacterCount(const std::string& line) {
   for (const char c : line) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
 }
+// The questions of the range, converted and in print order; false after its
+// message when the range or a line is more than a job takes.
+bool LoadPrintedLines(const PrintOptions& options, const std::string& path, WorksheetContext& context,
+                      const std::function<int(int)>& jobRandom, std::vector<std::string>& lines) {
+  const int first = options.first - 1;
+  const int count = options.last - options.first + 1;
+  // A range given as "to the end" (the last number past the test's end) is
+  // refused once the text holds more than the most questions a job takes:
+  // no more than one question past them is converted to find it.
+  if (count > 0)
+    LoadConvertedText(path, lines, first, std::min(count, kMostPrintedQuestions + 1), context.converted);
+  if (static_cast<int>(lines.size()) > kMostPrintedQuestions) {
+    ShowTooManyQuestions();
+    return false;
+  }
+  for (const std::string& line : lines) {
+    if (line.size() <= kLongestPrintedLine || CharacterCount(line) <= kLongestPrintedLine) continue;
+    ShowLineTooLong();
+    return false;
+  }
+  if (options.deleteReturns) RemoveReturnMarks(lines);
+  if (options.randomOrder) {
+    std::vector<std::string> order;
+    while (!lines.empty()) {
+      const int k = jobRandom(static_cast<int>(lines.size()));
+      order.push_back(std::move(lines[static_cast<std::size_t>(k)]));
+      lines.erase(lines.begin() + k);
+    }
+    lines = std::move(order);
+    while (static_cast<int>(lines.size()) > std::max(0, options.randomCount)) lines.pop_back();
+  }
+  return true;
+}
+
+// The environment the lines are drawn in: the typesetter, the test's
+// settings, the marks and the picture limits of the job.
+void SetUpPrintEnvironment(TestLineEnvironment& env, QuestionTypesetter& t, const PrintOptions& options,
+                           const WorksheetContext& context) {
+  env.typesetter = &t;
+  env.test = context.converted.test;
+  env.materialFolder = context.converted.settings.materialFolder;
+  env.explanationMark = context.explanationMark;
+  env.memoriseMark = context.memoriseMark;
+  env.pictureMaxWidth = options.maxWidth;
+  env.pictureMaxHeight = options.maxHeight;
+  env.picturePercent = options.resizeByLimits ? 0 : options.percent;
+  t.settings.formulaFontName = context.formulaFontName;
+  t.settings.printNumbering = options.numbering;
+}
+
+// The balloon a printed line is laid out in: the page's size, white, the
+// chosen font.
+BalloonPicture PageBalloon(const PrintOptions& options, const WorksheetContext& context,
+                           const QSize& pageSize) {
+  BalloonPicture balloon;
+  balloon.Width = pageSize.width();
+  balloon.Height = pageSize.height();
+  balloon.PenColor = Qt::white;
+  balloon.BrushColor = Qt::white;
+  balloon.FontSize = options.fontSize;
+  balloon.FontName = context.textFontName;
+  balloon.Flag = options.underline;
+  return balloon;
+}
+
+// Paints one drawn part at y on the page: its tokens, its pictures, its
+// strokes in black and, on a test sheet, its answer frames.
+void PaintLinePart(QPainter& p, const SheetPainter& painter, QuestionTypesetter& t, const DrawnTestLine& d,
+                   int y, const std::vector<int>& frameCounts, bool answerSheet) {
+  MojiList tokens = d.tokens;
+  // The part stands at y below the top margin: a reading above its
+  // first line stays out of the margin and off the line before.
+  const int shift = y + std::max(0, t.TopMargin - d.box.top());
+  for (CalcToken& m : tokens) m.Top += shift;
+  AnswerNumbers numbers(frameCounts);
+  painter.PaintTokens(p, tokens, numbers);
+  for (int slot = 0; slot < 2; ++slot) {
+    if (d.pictureFiles[slot].isEmpty()) continue;
+    const QImage image(d.pictureFiles[slot]);
+    if (!image.isNull()) p.drawImage(d.pictureAreas[slot].translated(0, shift), image);
+  }
+  t.MojiList = tokens;
+  t.MojiIndex = 0;
+  p.save();
+  p.setPen(QPen(Qt::black, 5));
+  // Paper takes one black pen: the strokes (fraction bars, roots) of
+  // answers and questions alike, whatever colours the screen uses.
+  const QColor answerColor = t.settings.answerColor, questionColor = t.settings.questionColor;
+  t.settings.answerColor = t.settings.questionColor = Qt::black;
+  t.PaintMojiList(p);
+  t.settings.answerColor = answerColor;
+  t.settings.questionColor = questionColor;
+  p.restore();
+  if (!answerSheet) {
+    AnswerNumbers frameNumbers(frameCounts);
+    painter.PaintFrames(p, d, shift, frameNumbers);
+  }
+}
+
 }  // namespace
 
 bool PrintRangeRefused(const PrintOptions& options) {
@@ -311,34 +410,9 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   if (context.showProgress) context.showProgress("プレビューを作成中");
 
   std::vector<std::string> lines;
-  const int first = options.first - 1;
-  const int count = options.last - options.first + 1;
-  // A range given as "to the end" (the last number past the test's end) is
-  // refused once the text holds more than the most questions a job takes:
-  // no more than one question past them is converted to find it.
-  if (count > 0)
-    LoadConvertedText(path, lines, first, std::min(count, kMostPrintedQuestions + 1), context.converted);
-  if (static_cast<int>(lines.size()) > kMostPrintedQuestions) {
-    ShowTooManyQuestions();
+  if (!LoadPrintedLines(options, path, context, jobRandom, lines)) {
     result.refused = true;
     return result;
-  }
-  for (const std::string& line : lines) {
-    if (line.size() <= kLongestPrintedLine || CharacterCount(line) <= kLongestPrintedLine) continue;
-    ShowLineTooLong();
-    result.refused = true;
-    return result;
-  }
-  if (options.deleteReturns) RemoveReturnMarks(lines);
-  if (options.randomOrder) {
-    std::vector<std::string> order;
-    while (!lines.empty()) {
-      const int k = jobRandom(static_cast<int>(lines.size()));
-      order.push_back(std::move(lines[static_cast<std::size_t>(k)]));
-      lines.erase(lines.begin() + k);
-    }
-    lines = std::move(order);
-    while (static_cast<int>(lines.size()) > std::max(0, options.randomCount)) lines.pop_back();
   }
   QuestionTypesetter ownTypesetter;
   QuestionTypesetter& t = context.typesetter ? *context.typesetter : ownTypesetter;
@@ -352,16 +426,7 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   const std::vector<std::vector<int>> frameCounts = NumberWorksheetLines(lines);
   if (numberedLines) *numberedLines = lines;
 
-  env.typesetter = &t;
-  env.test = context.converted.test;
-  env.materialFolder = context.converted.settings.materialFolder;
-  env.explanationMark = context.explanationMark;
-  env.memoriseMark = context.memoriseMark;
-  env.pictureMaxWidth = options.maxWidth;
-  env.pictureMaxHeight = options.maxHeight;
-  env.picturePercent = options.resizeByLimits ? 0 : options.percent;
-  t.settings.formulaFontName = context.formulaFontName;
-  t.settings.printNumbering = options.numbering;
+  SetUpPrintEnvironment(env, t, options, context);
 
   // The printer's page in page dots.
   const QSize printerPage = printer.PageSize();
@@ -371,14 +436,7 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
       static_cast<int>(static_cast<long long>(printerPage.height()) * kPageDotsPerInch / dpiY));
   pages.SetPageSize(pageSize);
   pages.SetPrinterDotsPerInch(QSize(dpiX, dpiY));
-  BalloonPicture balloon;
-  balloon.Width = pageSize.width();
-  balloon.Height = pageSize.height();
-  balloon.PenColor = Qt::white;
-  balloon.BrushColor = Qt::white;
-  balloon.FontSize = options.fontSize;
-  balloon.FontName = context.textFontName;
-  balloon.Flag = options.underline;
+  BalloonPicture balloon = PageBalloon(options, context, pageSize);
   const PrinterScale scale{kPageDotsPerInch, kPageDotsPerInch, printer.scalePercent};
 
   int pageIndex = 0;
@@ -428,35 +486,7 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
         // already holds something: no page goes out blank.
         // The bottom keeps the top's margin from the paper's edge.
         if (d.height + y + 2 * t.TopMargin > pageSize.height() && y > 0) storePage();
-        MojiList tokens = d.tokens;
-        // The part stands at y below the top margin: a reading above its
-        // first line stays out of the margin and off the line before.
-        const int shift = y + std::max(0, t.TopMargin - d.box.top());
-        for (CalcToken& m : tokens) m.Top += shift;
-        AnswerNumbers numbers(frameCounts[static_cast<std::size_t>(li)]);
-        QPainter& p = *painterOn;
-        painter.PaintTokens(p, tokens, numbers);
-        for (int slot = 0; slot < 2; ++slot) {
-          if (d.pictureFiles[slot].isEmpty()) continue;
-          const QImage image(d.pictureFiles[slot]);
-          if (!image.isNull()) p.drawImage(d.pictureAreas[slot].translated(0, shift), image);
-        }
-        t.MojiList = tokens;
-        t.MojiIndex = 0;
-        p.save();
-        p.setPen(QPen(Qt::black, 5));
-        // Paper takes one black pen: the strokes (fraction bars, roots) of
-        // answers and questions alike, whatever colours the screen uses.
-        const QColor answerColor = t.settings.answerColor, questionColor = t.settings.questionColor;
-        t.settings.answerColor = t.settings.questionColor = Qt::black;
-        t.PaintMojiList(p);
-        t.settings.answerColor = answerColor;
-        t.settings.questionColor = questionColor;
-        p.restore();
-        if (!answerSheet) {
-          AnswerNumbers frameNumbers(frameCounts[static_cast<std::size_t>(li)]);
-          painter.PaintFrames(p, d, shift, frameNumbers);
-        }
+        PaintLinePart(*painterOn, painter, t, d, y, frameCounts[static_cast<std::size_t>(li)], answerSheet);
         y += d.height + RoundEven((t.TopMargin / 2) * options.lineSpacing / 100.0);
       }
       if (options.gap > 0) y += RoundEven((t.TopMargin / 10) * options.gap * options.lineSpacing / 100.0);

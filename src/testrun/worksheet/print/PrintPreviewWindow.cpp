@@ -20,19 +20,19 @@ PrintPreviewWindow::PrintPreviewWindow(PageImages& pages, std::vector<std::strin
   setWindowTitle(QStringLiteral("印刷プレビュー"));
   setFixedSize(560, 572);
 
-  im1 = new QLabel(this);
-  im1->setObjectName(QStringLiteral("im1"));
-  im1->setGeometry(0, 0, 560, 460);
-  im1->setToolTip(QStringLiteral("プリントの印刷イメージです。"));
-  im1->installEventFilter(this);
+  pageImage = new QLabel(this);
+  pageImage->setObjectName(QStringLiteral("im1"));
+  pageImage->setGeometry(0, 0, 560, 460);
+  pageImage->setToolTip(QStringLiteral("プリントの印刷イメージです。"));
+  pageImage->installEventFilter(this);
 
-  lb1 = new QListWidget(this);
-  lb1->setObjectName(QStringLiteral("lb1"));
-  lb1->setGeometry(8, 468, 300, 96);
-  lb1->setToolTip(QStringLiteral("表示するページを選択します。　【ｷｰﾎﾞｰﾄﾞ】<↑><↓>"));
-  lb1->viewport()->installEventFilter(this);
-  for (const std::string& item : items_) lb1->addItem(QString::fromStdString(item));
-  connect(lb1, &QListWidget::currentRowChanged, this, [this](int) { lb1Click(); });
+  pageList = new QListWidget(this);
+  pageList->setObjectName(QStringLiteral("lb1"));
+  pageList->setGeometry(8, 468, 300, 96);
+  pageList->setToolTip(QStringLiteral("表示するページを選択します。　【ｷｰﾎﾞｰﾄﾞ】<↑><↓>"));
+  pageList->viewport()->installEventFilter(this);
+  for (const std::string& item : items_) pageList->addItem(QString::fromStdString(item));
+  connect(pageList, &QListWidget::currentRowChanged, this, [this](int) { pageListClick(); });
 
   bbUp = new QPushButton(QStringLiteral("▲"), this);
   bbUp->setObjectName(QStringLiteral("bbUp"));
@@ -41,58 +41,58 @@ PrintPreviewWindow::PrintPreviewWindow(PageImages& pages, std::vector<std::strin
   bbDown->setObjectName(QStringLiteral("bbDown"));
   bbDown->setGeometry(316, 520, 40, 44);
   for (QPushButton* b : {bbUp, bbDown}) b->setToolTip(QStringLiteral("表示するページを選択します。"));
-  bbKakudai = new QPushButton(QStringLiteral("拡大"), this);
-  bbKakudai->setObjectName(QStringLiteral("bbKakudai"));
-  bbKakudai->setGeometry(372, 468, 86, 44);
-  bbKakudai->setToolTip(QStringLiteral("印刷イメージを画像拡大フォームで表示します。　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
+  bbEnlarge = new QPushButton(QStringLiteral("拡大"), this);
+  bbEnlarge->setObjectName(QStringLiteral("bbKakudai"));
+  bbEnlarge->setGeometry(372, 468, 86, 44);
+  bbEnlarge->setToolTip(QStringLiteral("印刷イメージを画像拡大フォームで表示します。　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
   btClose = new QPushButton(QStringLiteral("閉じる"), this);
   btClose->setObjectName(QStringLiteral("btClose"));
   btClose->setGeometry(466, 520, 86, 44);
   btClose->setToolTip(QStringLiteral("フォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
-  for (QPushButton* b : {bbUp, bbDown, bbKakudai, btClose}) b->setAutoDefault(false);
+  for (QPushButton* b : {bbUp, bbDown, bbEnlarge, btClose}) b->setAutoDefault(false);
   connect(bbUp, &QPushButton::clicked, this, &PrintPreviewWindow::bbUpClick);
   connect(bbDown, &QPushButton::clicked, this, &PrintPreviewWindow::bbDownClick);
-  connect(bbKakudai, &QPushButton::clicked, this, &PrintPreviewWindow::bbKakudaiClick);
+  connect(bbEnlarge, &QPushButton::clicked, this, &PrintPreviewWindow::bbEnlargeClick);
   connect(btClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
-  if (lb1->count() > 0) lb1->setCurrentRow(0);
-  lb1Click();
+  if (pageList->count() > 0) pageList->setCurrentRow(0);
+  pageListClick();
 }
 
-int PrintPreviewWindow::CurrentPage() const { return lb1->currentRow(); }
+int PrintPreviewWindow::CurrentPage() const { return pageList->currentRow(); }
 
-void PrintPreviewWindow::lb1Click() {
-  QImage view(im1->size(), QImage::Format_RGB32);
+void PrintPreviewWindow::pageListClick() {
+  QImage view(pageImage->size(), QImage::Format_RGB32);
   view.fill(QColor(0xC0, 0xC0, 0xC0));  // silver
-  const int index = lb1->currentRow();
+  const int index = pageList->currentRow();
   if (index >= 0 && index < pages_.Count()) {
     const QSize page = pages_.PageSize();
     int w = 0, h = 0;
     if (page.width() > page.height()) {
-      w = im1->width() - 30;
+      w = pageImage->width() - 30;
       h = static_cast<int>(std::lround(static_cast<double>(page.height()) * w / page.width()));
     } else {
-      h = im1->height() - 30;
+      h = pageImage->height() - 30;
       w = static_cast<int>(std::lround(static_cast<double>(page.width()) * h / page.height()));
     }
     const QImage shown = RenderPage(pages_, index, static_cast<double>(w) / std::max(1, page.width()));
     QPainter p(&view);
-    p.drawImage(QRect((im1->width() - w) / 2, (im1->height() - h) / 2, w, h), shown);
+    p.drawImage(QRect((pageImage->width() - w) / 2, (pageImage->height() - h) / 2, w, h), shown);
   }
-  im1->setPixmap(QPixmap::fromImage(view));
+  pageImage->setPixmap(QPixmap::fromImage(view));
 }
 
 void PrintPreviewWindow::SelectPage(int index) {
-  if (index < 0 || index >= lb1->count()) return;  // not beyond the ends
-  lb1->setCurrentRow(index);
+  if (index < 0 || index >= pageList->count()) return;  // not beyond the ends
+  pageList->setCurrentRow(index);
 }
 
-void PrintPreviewWindow::bbUpClick() { SelectPage(lb1->currentRow() - 1); }
+void PrintPreviewWindow::bbUpClick() { SelectPage(pageList->currentRow() - 1); }
 
-void PrintPreviewWindow::bbDownClick() { SelectPage(lb1->currentRow() + 1); }
+void PrintPreviewWindow::bbDownClick() { SelectPage(pageList->currentRow() + 1); }
 
 void PrintPreviewWindow::ShowInViewer() {
-  const int index = lb1->currentRow();
+  const int index = pageList->currentRow();
   if (index < 0 || index >= pages_.Count() || !ShowPictureViewer) return;
   // A private, uniquely named file: no other user can read or replace it,
   // and it is gone again on every path.
@@ -106,29 +106,29 @@ void PrintPreviewWindow::ShowInViewer() {
   ShowPictureViewer(path);
 }
 
-void PrintPreviewWindow::bbKakudaiClick() { ShowInViewer(); }
+void PrintPreviewWindow::bbEnlargeClick() { ShowInViewer(); }
 
 void PrintPreviewWindow::ShowPrevPreviewPage() {
-  if (lb1->currentRow() <= 0) return;
+  if (pageList->currentRow() <= 0) return;
   bbUpClick();
   ShowInViewer();
 }
 
 void PrintPreviewWindow::ShowNextPreviewPage() {
-  if (lb1->currentRow() + 1 >= lb1->count()) return;
+  if (pageList->currentRow() + 1 >= pageList->count()) return;
   bbDownClick();
   ShowInViewer();
 }
 
 bool PrintPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == im1 && event->type() == QEvent::MouseButtonRelease) {
-    bbKakudaiClick();
+  if (watched == pageImage && event->type() == QEvent::MouseButtonRelease) {
+    bbEnlargeClick();
     return true;
   }
-  if (watched == lb1->viewport() && event->type() == QEvent::Wheel) {
+  if (watched == pageList->viewport() && event->type() == QEvent::Wheel) {
     // The wheel moves the list's top row by one.
     auto* wheel = static_cast<QWheelEvent*>(event);
-    QScrollBar* bar = lb1->verticalScrollBar();
+    QScrollBar* bar = pageList->verticalScrollBar();
     bar->setValue(std::max(0, bar->value() + (wheel->angleDelta().y() > 0 ? -1 : 1)));
     return true;
   }
@@ -138,7 +138,7 @@ bool PrintPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
 void PrintPreviewWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Control:
-      bbKakudaiClick();
+      bbEnlargeClick();
       return;
     case Qt::Key_Escape:
     case Qt::Key_F4:

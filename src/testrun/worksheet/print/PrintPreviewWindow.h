@@ -20,11 +20,11 @@ class PrintPreviewWindow : public QDialog {
  public:
   PrintPreviewWindow(PageImages& pages, std::vector<std::string>& items, QWidget* owner = nullptr);
 
-  QLabel* im1 = nullptr;
-  QListWidget* lb1 = nullptr;
+  QLabel* pageImage = nullptr;
+  QListWidget* pageList = nullptr;
   QPushButton* bbUp = nullptr;
   QPushButton* bbDown = nullptr;
-  QPushButton* bbKakudai = nullptr;
+  QPushButton* bbEnlarge = nullptr;
   QPushButton* btClose = nullptr;
 
   // The picture viewer: shows the file; ShowPrevPreviewPage and
@@ -33,12 +33,12 @@ class PrintPreviewWindow : public QDialog {
   // The main window's key-up handler.
   std::function<void(QKeyEvent*)> MainKeyUp;
 
-  void lb1Click();
+  void pageListClick();
   void bbUpClick();
   void bbDownClick();
   // The page in the picture viewer, through a private temporary file that is
   // deleted afterwards.
-  void bbKakudaiClick();
+  void bbEnlargeClick();
   void ShowPrevPreviewPage();
   void ShowNextPreviewPage();
   int CurrentPage() const;

@@ -57,11 +57,11 @@ WorksheetPrintWindow::WorksheetPrintWindow(QWidget* owner) : QDialog(owner) {
   const char* range1 = "印刷する問題範囲の最初を，問題番号で指定します。";
   const char* range2 = "印刷する問題範囲の最後を，問題番号で指定します。";
   Label(this, "●問題範囲", {16, 10, 200, 20});
-  ud1 = Spin(this, "ud1", 1, 9999, 1, {32, 34, 80, 26}, range1);
+  firstQuestionSpin = Spin(this, "ud1", 1, 9999, 1, {32, 34, 80, 26}, range1);
   Label(this, "～", {118, 36, 20, 20});
-  ud2 = Spin(this, "ud2", 1, 9999, 1, {140, 34, 80, 26}, range2);
-  bt1 = Button(this, "bt1", "初期値", {232, 34, 80, 26},
-               "問題範囲を，テストを選択した直後の初期値に戻します。");
+  lastQuestionSpin = Spin(this, "ud2", 1, 9999, 1, {140, 34, 80, 26}, range2);
+  btRangeDefault = Button(this, "bt1", "初期値", {232, 34, 80, 26},
+                          "問題範囲を，テストを選択した直後の初期値に戻します。");
   cbRandom = Check(this, "cbRandom", "●順序をランダムにする", false, {16, 68, 220, 22},
                    "印刷する問題の出題順序をランダムに並び替えます。");
   lbRandom = Label(this, "出題数", {240, 70, 60, 20});
@@ -83,16 +83,16 @@ WorksheetPrintWindow::WorksheetPrintWindow(QWidget* owner) : QDialog(owner) {
                       "解答を印刷する際，答え部分にアンダーラインを付けます。");
   cbNumbering = Check(this, "cbNumbering", "連番を付ける", true, {260, 188, 200, 22},
                       "解答枠と解答に，番号を付けます。");
-  cbKaisetu = Check(this, "cbKaisetu", "解説も印刷する", false, {32, 214, 220, 22},
-                    "解答を印刷する際，解説もいっしょに印刷します。");
+  cbExplanation = Check(this, "cbKaisetu", "解説も印刷する", false, {32, 214, 220, 22},
+                        "解答を印刷する際，解説もいっしょに印刷します。");
 
   Label(this, "●レイアウト", {16, 248, 200, 20});
   Label(this, "フォントサイズ", {32, 276, 120, 20});
   udFontSize =
       Spin(this, "udFontSize", 5, 100, 12, {152, 272, 70, 26}, "文字を印刷する際のフォントサイズです。");
   Label(this, "改行幅(％)", {250, 276, 100, 20});
-  udKaigyou = Spin(this, "udKaigyou", 0, 500, 100, {350, 272, 70, 26},
-                   "文字を印刷する際の改行幅を，標準の何％にするかを指定します。");
+  udLineSpacing = Spin(this, "udKaigyou", 0, 500, 100, {350, 272, 70, 26},
+                       "文字を印刷する際の改行幅を，標準の何％にするかを指定します。");
   Label(this, "問題と問題の間隔を空ける", {32, 310, 220, 20});
   udWide = Spin(this, "udWide", 0, 10, 0, {252, 306, 70, 26},
                 "問題と問題の間に，すき間を入れます。 0=すき間なし，10=１行分のすき間");
@@ -102,42 +102,42 @@ WorksheetPrintWindow::WorksheetPrintWindow(QWidget* owner) : QDialog(owner) {
   Label(this, "●画像の縮小", {16, 372, 200, 20});
   const char* resize1 =
       "画像の縮小を，横と縦の長さ(ドット数)で指定します。　（※画像のドット数は，確認モードで画像をクリックすると確認できます。）";
-  rbResize1 = new QRadioButton(QStringLiteral("画像の横と縦の長さで指定"), this);
-  rbResize1->setObjectName(QStringLiteral("rbResize1"));
-  rbResize1->setGeometry(32, 394, 210, 22);
-  rbResize1->setToolTip(QString::fromUtf8(resize1));
-  rbResize2 = new QRadioButton(QStringLiteral("割合(％)で指定"), this);
-  rbResize2->setObjectName(QStringLiteral("rbResize2"));
-  rbResize2->setGeometry(250, 394, 200, 22);
-  rbResize2->setToolTip(QStringLiteral("画像の縮小を，元画像に対する大きさの割合で指定します。"));
-  rbResize1->setChecked(true);
+  rbResizeBySize = new QRadioButton(QStringLiteral("画像の横と縦の長さで指定"), this);
+  rbResizeBySize->setObjectName(QStringLiteral("rbResize1"));
+  rbResizeBySize->setGeometry(32, 394, 210, 22);
+  rbResizeBySize->setToolTip(QString::fromUtf8(resize1));
+  rbResizeByPercent = new QRadioButton(QStringLiteral("割合(％)で指定"), this);
+  rbResizeByPercent->setObjectName(QStringLiteral("rbResize2"));
+  rbResizeByPercent->setGeometry(250, 394, 200, 22);
+  rbResizeByPercent->setToolTip(QStringLiteral("画像の縮小を，元画像に対する大きさの割合で指定します。"));
+  rbResizeBySize->setChecked(true);
   auto* lbA = Label(this, "→ 横:", {44, 420, 50, 20});
   udParamA = Spin(this, "udParamA", 0, 9999, 400, {94, 416, 70, 26}, resize1);
   auto* lbB = Label(this, "ﾄﾞｯﾄ以下，縦:", {168, 420, 110, 20});
   udParamB = Spin(this, "udParamB", 0, 9999, 300, {278, 416, 70, 26}, resize1);
   auto* lbC = Label(this, "ﾄﾞｯﾄ以下にする。", {352, 420, 140, 20});
-  pnResize2 = new QWidget(this);
-  pnResize2->setObjectName(QStringLiteral("pnResize2"));
-  pnResize2->setGeometry(44, 416, 440, 28);
-  Label(pnResize2, "→ すべての画像を", {0, 4, 140, 20});
-  udParamC = Spin(pnResize2, "udParamC", 10, 300, 70, {140, 0, 70, 26},
+  pnResizeByPercent = new QWidget(this);
+  pnResizeByPercent->setObjectName(QStringLiteral("pnResize2"));
+  pnResizeByPercent->setGeometry(44, 416, 440, 28);
+  Label(pnResizeByPercent, "→ すべての画像を", {0, 4, 140, 20});
+  udParamC = Spin(pnResizeByPercent, "udParamC", 10, 300, 70, {140, 0, 70, 26},
                   "画像の縮小を，元画像に対する大きさの割合で指定します。");
-  Label(pnResize2, "％の大きさにする。", {214, 4, 200, 20});
+  Label(pnResizeByPercent, "％の大きさにする。", {214, 4, 200, 20});
   auto resizeVisibility = [=, this] {
-    const bool first = rbResize1->isChecked();
+    const bool first = rbResizeBySize->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(udParamA), static_cast<QWidget*>(udParamB),
                        static_cast<QWidget*>(lbA), static_cast<QWidget*>(lbB), static_cast<QWidget*>(lbC)})
       w->setVisible(first);
-    pnResize2->setVisible(!first);
+    pnResizeByPercent->setVisible(!first);
   };
-  connect(rbResize1, &QRadioButton::toggled, this, resizeVisibility);
+  connect(rbResizeBySize, &QRadioButton::toggled, this, resizeVisibility);
   resizeVisibility();
 
   Label(this, "●プリンタ", {16, 458, 200, 20});
-  MyComboBox1 = new QComboBox(this);
-  MyComboBox1->setObjectName(QStringLiteral("MyComboBox1"));
-  MyComboBox1->setGeometry(32, 482, 330, 28);
-  MyComboBox1->setToolTip(QStringLiteral("印刷に使用するプリンタを選択します。"));
+  printerCombo = new QComboBox(this);
+  printerCombo->setObjectName(QStringLiteral("MyComboBox1"));
+  printerCombo->setGeometry(32, 482, 330, 28);
+  printerCombo->setToolTip(QStringLiteral("印刷に使用するプリンタを選択します。"));
   btSetUp = Button(this, "btSetUp", "プリンタ設定", {372, 482, 116, 28}, "プリンタの設定をします。");
   btPreview = Button(this, "btPreview", "ﾌﾟﾚﾋﾞｭｰ", {32, 548, 140, 40},
                      "印刷イメージを表示します。　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>");
@@ -146,27 +146,27 @@ WorksheetPrintWindow::WorksheetPrintWindow(QWidget* owner) : QDialog(owner) {
                     "操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
 
   // Range and random count.
-  connect(ud1, &QSpinBox::valueChanged, this, [this](int v) {
-    if (v <= ud2->value()) {
-      ud2->setMinimum(v);
+  connect(firstQuestionSpin, &QSpinBox::valueChanged, this, [this](int v) {
+    if (v <= lastQuestionSpin->value()) {
+      lastQuestionSpin->setMinimum(v);
       UpdateRandomMaximum();
       udRandom->setValue(udRandom->maximum());
     }
   });
-  connect(ud2, &QSpinBox::valueChanged, this, [this](int v) {
-    if (v >= ud1->value()) {
-      ud1->setMaximum(v);
+  connect(lastQuestionSpin, &QSpinBox::valueChanged, this, [this](int v) {
+    if (v >= firstQuestionSpin->value()) {
+      firstQuestionSpin->setMaximum(v);
       UpdateRandomMaximum();
       udRandom->setValue(udRandom->maximum());
     }
   });
-  connect(ud1, &QSpinBox::editingFinished, this, &WorksheetPrintWindow::ed1Exit);
-  connect(ud2, &QSpinBox::editingFinished, this, &WorksheetPrintWindow::ed2Exit);
-  connect(bt1, &QPushButton::clicked, this, [this] {
-    ud2->setMinimum(1);
-    ud1->setMaximum(ud2->maximum());
-    ud1->setValue(1);
-    ud2->setValue(ud2->maximum());
+  connect(firstQuestionSpin, &QSpinBox::editingFinished, this, &WorksheetPrintWindow::ed1Exit);
+  connect(lastQuestionSpin, &QSpinBox::editingFinished, this, &WorksheetPrintWindow::ed2Exit);
+  connect(btRangeDefault, &QPushButton::clicked, this, [this] {
+    lastQuestionSpin->setMinimum(1);
+    firstQuestionSpin->setMaximum(lastQuestionSpin->maximum());
+    firstQuestionSpin->setValue(1);
+    lastQuestionSpin->setValue(lastQuestionSpin->maximum());
   });
   connect(btRandom, &QPushButton::clicked, this, [this] { udRandom->setValue(udRandom->maximum()); });
   auto randomEnabled = [this] {
@@ -178,7 +178,7 @@ WorksheetPrintWindow::WorksheetPrintWindow(QWidget* owner) : QDialog(owner) {
   randomEnabled();
   auto answerFormat = [this] {
     cbUnderLine->setEnabled(udAns->value() > 0);
-    cbKaisetu->setEnabled(cbUnderLine->isEnabled());
+    cbExplanation->setEnabled(cbUnderLine->isEnabled());
   };
   connect(udAns, &QSpinBox::valueChanged, this, answerFormat);
   answerFormat();
@@ -210,48 +210,50 @@ PrinterSetup WorksheetPrintWindow::SetupOf(const QString& printerName) const {
 
 void WorksheetPrintWindow::SetQuestionCount(int n) {
   const int most = std::max(1, n);
-  ud2->setMinimum(1);
-  ud1->setMaximum(most);
-  ud2->setMaximum(most);
-  ud1->setValue(1);
-  ud2->setValue(most);
+  lastQuestionSpin->setMinimum(1);
+  firstQuestionSpin->setMaximum(most);
+  lastQuestionSpin->setMaximum(most);
+  firstQuestionSpin->setValue(1);
+  lastQuestionSpin->setValue(most);
   UpdateRandomMaximum();
   udRandom->setValue(udRandom->maximum());
 }
 
 void WorksheetPrintWindow::ed1Exit() {
   // A first question above the last puts the first box's maximum back.
-  if (ud1->value() > ud2->value()) ud1->setValue(ud1->maximum());
+  if (firstQuestionSpin->value() > lastQuestionSpin->value())
+    firstQuestionSpin->setValue(firstQuestionSpin->maximum());
   UpdateRandomMaximum();
 }
 
 void WorksheetPrintWindow::ed2Exit() {
-  if (ud2->value() < ud1->value()) ud2->setValue(ud2->minimum());
+  if (lastQuestionSpin->value() < firstQuestionSpin->value())
+    lastQuestionSpin->setValue(lastQuestionSpin->minimum());
   UpdateRandomMaximum();
 }
 
 void WorksheetPrintWindow::UpdateRandomMaximum() {
-  if (ud2->value() < ud1->value()) return;
-  udRandom->setMaximum(ud2->value() - ud1->value() + 1);
+  if (lastQuestionSpin->value() < firstQuestionSpin->value()) return;
+  udRandom->setMaximum(lastQuestionSpin->value() - firstQuestionSpin->value() + 1);
 }
 
 void WorksheetPrintWindow::RefreshPrinters() {
-  const QString current = printersRead_ ? MyComboBox1->currentText() : wantedPrinter_;
+  const QString current = printersRead_ ? printerCombo->currentText() : wantedPrinter_;
   printersRead_ = true;
-  MyComboBox1->clear();
-  for (const QString& name : PrinterNames()) MyComboBox1->addItem(name);
+  printerCombo->clear();
+  for (const QString& name : PrinterNames()) printerCombo->addItem(name);
   ChoosePrinter(current);
 }
 
 void WorksheetPrintWindow::ChoosePrinter(const QString& name) {
   // A printer that is gone (or none named) gives way to the default printer.
-  const int at = MyComboBox1->findText(name);
-  MyComboBox1->setCurrentIndex(at >= 0 ? at : std::max(0, MyComboBox1->findText(DefaultPrinterName())));
+  const int at = printerCombo->findText(name);
+  printerCombo->setCurrentIndex(at >= 0 ? at : std::max(0, printerCombo->findText(DefaultPrinterName())));
 }
 
 QString WorksheetPrintWindow::ChosenPrinter() {
   if (!printersRead_) RefreshPrinters();
-  return MyComboBox1->currentText();
+  return printerCombo->currentText();
 }
 
 void WorksheetPrintWindow::LoadPrintSettings(const std::string& name) {
@@ -260,13 +262,13 @@ void WorksheetPrintWindow::LoadPrintSettings(const std::string& name) {
   udTest->setValue(s.testCopies);
   udAns->setValue(s.answerCopies);
   cbUnderLine->setChecked(s.underline);
-  cbKaisetu->setChecked(s.explanations);
+  cbExplanation->setChecked(s.explanations);
   udFontSize->setValue(s.fontSize);
-  udKaigyou->setValue(s.lineSpacing);
+  udLineSpacing->setValue(s.lineSpacing);
   udWide->setValue(s.gap);
   cbDelRet->setChecked(s.deleteReturns);
-  rbResize1->setChecked(s.resizeByLimits);
-  rbResize2->setChecked(!s.resizeByLimits);
+  rbResizeBySize->setChecked(s.resizeByLimits);
+  rbResizeByPercent->setChecked(!s.resizeByLimits);
   udParamA->setValue(s.maxWidth);
   udParamB->setValue(s.maxHeight);
   udParamC->setValue(s.percent);
@@ -289,12 +291,12 @@ void WorksheetPrintWindow::SavePrintSettings(const std::string& name) {
   s.testCopies = udTest->value();
   s.answerCopies = udAns->value();
   s.underline = cbUnderLine->isChecked();
-  s.explanations = cbKaisetu->isChecked();
+  s.explanations = cbExplanation->isChecked();
   s.fontSize = udFontSize->value();
-  s.lineSpacing = udKaigyou->value();
+  s.lineSpacing = udLineSpacing->value();
   s.gap = udWide->value();
   s.deleteReturns = cbDelRet->isChecked();
-  s.resizeByLimits = rbResize1->isChecked();
+  s.resizeByLimits = rbResizeBySize->isChecked();
   s.maxWidth = udParamA->value();
   s.maxHeight = udParamB->value();
   s.percent = udParamC->value();
@@ -305,20 +307,20 @@ void WorksheetPrintWindow::SavePrintSettings(const std::string& name) {
 
 PrintOptions WorksheetPrintWindow::Options() const {
   PrintOptions o;
-  o.first = ud1->value();
-  o.last = ud2->value();
+  o.first = firstQuestionSpin->value();
+  o.last = lastQuestionSpin->value();
   o.randomOrder = cbRandom->isChecked();
   o.randomCount = udRandom->value();
   o.testCopies = udTest->value();
   o.answerCopies = udAns->value();
   o.underline = cbUnderLine->isChecked();
   o.numbering = cbNumbering->isChecked();
-  o.explanations = cbKaisetu->isChecked();
+  o.explanations = cbExplanation->isChecked();
   o.fontSize = udFontSize->value();
-  o.lineSpacing = udKaigyou->value();
+  o.lineSpacing = udLineSpacing->value();
   o.gap = udWide->value();
   o.deleteReturns = cbDelRet->isChecked();
-  o.resizeByLimits = rbResize1->isChecked();
+  o.resizeByLimits = rbResizeBySize->isChecked();
   o.maxWidth = udParamA->value();
   o.maxHeight = udParamB->value();
   o.percent = udParamC->value();

@@ -28,10 +28,10 @@ class WorksheetPrintWindow : public QDialog {
  public:
   explicit WorksheetPrintWindow(QWidget* owner = nullptr);
 
-  // Up-down boxes stand for the edit and its up-down pair (ed1/ud1 …).
-  QSpinBox* ud1 = nullptr;
-  QSpinBox* ud2 = nullptr;
-  QPushButton* bt1 = nullptr;
+  // Up-down boxes stand for the edit and its up-down pair (ed1/firstQuestionSpin …).
+  QSpinBox* firstQuestionSpin = nullptr;
+  QSpinBox* lastQuestionSpin = nullptr;
+  QPushButton* btRangeDefault = nullptr;
   QCheckBox* cbRandom = nullptr;
   QLabel* lbRandom = nullptr;
   QSpinBox* udRandom = nullptr;
@@ -40,18 +40,18 @@ class WorksheetPrintWindow : public QDialog {
   QSpinBox* udAns = nullptr;
   QCheckBox* cbUnderLine = nullptr;
   QCheckBox* cbNumbering = nullptr;
-  QCheckBox* cbKaisetu = nullptr;
+  QCheckBox* cbExplanation = nullptr;
   QSpinBox* udFontSize = nullptr;
-  QSpinBox* udKaigyou = nullptr;
+  QSpinBox* udLineSpacing = nullptr;
   QSpinBox* udWide = nullptr;
   QCheckBox* cbDelRet = nullptr;
-  QRadioButton* rbResize1 = nullptr;
-  QRadioButton* rbResize2 = nullptr;
+  QRadioButton* rbResizeBySize = nullptr;
+  QRadioButton* rbResizeByPercent = nullptr;
   QSpinBox* udParamA = nullptr;
   QSpinBox* udParamB = nullptr;
-  QWidget* pnResize2 = nullptr;
+  QWidget* pnResizeByPercent = nullptr;
   QSpinBox* udParamC = nullptr;
-  QComboBox* MyComboBox1 = nullptr;
+  QComboBox* printerCombo = nullptr;
   QPushButton* btSetUp = nullptr;
   QPushButton* btPreview = nullptr;
   QPushButton* btOK = nullptr;

@@ -49,10 +49,10 @@ TEST(PrintPreviewWindow, StepsStopAtTheEndsAndTheViewerFileIsGoneAfterwards) {
   preview.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
   EXPECT_EQ(preview.windowTitle(), QStringLiteral("印刷プレビュー"));
-  EXPECT_EQ(preview.lb1->count(), pages.Count());
+  EXPECT_EQ(preview.pageList->count(), pages.Count());
   EXPECT_EQ(preview.CurrentPage(), 0);
   // The page stands centred on silver.
-  const QImage view = preview.im1->pixmap().toImage();
+  const QImage view = preview.pageImage->pixmap().toImage();
   EXPECT_EQ(view.pixelColor(2, 2), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_EQ(view.pixelColor(280, 30), QColor(Qt::white));
 
@@ -63,7 +63,7 @@ TEST(PrintPreviewWindow, StepsStopAtTheEndsAndTheViewerFileIsGoneAfterwards) {
   preview.ShowNextPreviewPage();  // at the end: nothing
   EXPECT_TRUE(shownFiles.empty());
 
-  QTest::mouseClick(preview.bbKakudai, Qt::LeftButton);
+  QTest::mouseClick(preview.bbEnlarge, Qt::LeftButton);
   preview.ShowPrevPreviewPage();
   ASSERT_EQ(shownFiles.size(), 2u);
   EXPECT_EQ(preview.CurrentPage(), last - 1);

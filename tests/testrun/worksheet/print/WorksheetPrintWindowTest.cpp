@@ -24,26 +24,26 @@ namespace {
 TEST(WorksheetPrintWindow, RangeAndRandomFollowEachOther) {
   WorksheetPrintWindow w;
   w.SetQuestionCount(20);
-  EXPECT_EQ(w.ud1->value(), 1);
-  EXPECT_EQ(w.ud2->value(), 20);
+  EXPECT_EQ(w.firstQuestionSpin->value(), 1);
+  EXPECT_EQ(w.lastQuestionSpin->value(), 20);
   EXPECT_EQ(w.udRandom->maximum(), 20);
   EXPECT_EQ(w.udRandom->value(), 20);
-  w.ud1->setValue(5);
-  w.ud2->setValue(12);
+  w.firstQuestionSpin->setValue(5);
+  w.lastQuestionSpin->setValue(12);
   EXPECT_EQ(w.udRandom->maximum(), 8);  // the random maximum follows the range
   EXPECT_EQ(w.udRandom->value(), 8);
   // The first box cannot be left above the last: its maximum is the last.
-  EXPECT_EQ(w.ud1->maximum(), 12);
+  EXPECT_EQ(w.firstQuestionSpin->maximum(), 12);
   w.show();
-  w.ud1->setFocus();
-  w.ud1->selectAll();
-  QTest::keyClicks(w.ud1, "15");
-  w.ud2->setFocus();  // leaving the box
+  w.firstQuestionSpin->setFocus();
+  w.firstQuestionSpin->selectAll();
+  QTest::keyClicks(w.firstQuestionSpin, "15");
+  w.lastQuestionSpin->setFocus();  // leaving the box
   w.ed1Exit();
-  EXPECT_LE(w.ud1->value(), w.ud2->value());
-  QTest::mouseClick(w.bt1, Qt::LeftButton);
-  EXPECT_EQ(w.ud1->value(), 1);
-  EXPECT_EQ(w.ud2->value(), 20);
+  EXPECT_LE(w.firstQuestionSpin->value(), w.lastQuestionSpin->value());
+  QTest::mouseClick(w.btRangeDefault, Qt::LeftButton);
+  EXPECT_EQ(w.firstQuestionSpin->value(), 1);
+  EXPECT_EQ(w.lastQuestionSpin->value(), 20);
   // "出題数" only with random order.
   EXPECT_FALSE(w.udRandom->isEnabled());
   w.cbRandom->setChecked(true);
@@ -55,16 +55,16 @@ TEST(WorksheetPrintWindow, AnswerFormatNeedsAnswerCopiesAndThePicturePanelsSwitc
   WorksheetPrintWindow w;
   w.show();
   EXPECT_FALSE(w.cbUnderLine->isEnabled());
-  EXPECT_FALSE(w.cbKaisetu->isEnabled());
+  EXPECT_FALSE(w.cbExplanation->isEnabled());
   w.udAns->setValue(1);
   EXPECT_TRUE(w.cbUnderLine->isEnabled());
-  EXPECT_TRUE(w.cbKaisetu->isEnabled());
-  EXPECT_EQ(w.pnResize2->pos(), QPoint(44, 416));
+  EXPECT_TRUE(w.cbExplanation->isEnabled());
+  EXPECT_EQ(w.pnResizeByPercent->pos(), QPoint(44, 416));
   EXPECT_TRUE(w.udParamA->isVisible());
-  EXPECT_FALSE(w.pnResize2->isVisible());
-  w.rbResize2->setChecked(true);
+  EXPECT_FALSE(w.pnResizeByPercent->isVisible());
+  w.rbResizeByPercent->setChecked(true);
   EXPECT_FALSE(w.udParamA->isVisible());
-  EXPECT_TRUE(w.pnResize2->isVisible());
+  EXPECT_TRUE(w.pnResizeByPercent->isVisible());
 }
 
 TEST(WorksheetPrintWindow, RefusalsComeBeforeAnythingIsBuilt) {
@@ -121,7 +121,8 @@ TEST(WorksheetPrintWindow, PreviewShowsTheBuiltPages) {
   w.udAns->setValue(1);
   std::vector<std::string> seen;
   w.previewShown = [&](PrintPreviewWindow& preview) {
-    for (int i = 0; i < preview.lb1->count(); ++i) seen.push_back(preview.lb1->item(i)->text().toStdString());
+    for (int i = 0; i < preview.pageList->count(); ++i)
+      seen.push_back(preview.pageList->item(i)->text().toStdString());
   };
   QTest::keyClick(&w, Qt::Key_Control);
   EXPECT_EQ(seen, (std::vector<std::string>{"プレビュー問題　ページ001", "プレビュー解答　ページ001"}));
@@ -173,7 +174,7 @@ TEST(WorksheetPrintWindow, ARangeBeyondTheMostPrintedIsRefusedAtOnce) {
   EXPECT_FALSE(hook.saw("印刷しました。"));
   EXPECT_FALSE(w.Busy());
   // From question 2 the range holds the most questions a job takes.
-  w.ud1->setValue(2);
+  w.firstQuestionSpin->setValue(2);
   QTest::keyClick(&w, Qt::Key_Control);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(reads, 1);
