@@ -130,8 +130,8 @@ void ClockView::EnterClockView() {
   // 1.
   StopRunSound();
   if (MainRewards* rewards = MainRewardsOf(form_)) {
-    if (rewards->tmSinkiroku() && rewards->tmSinkiroku()->isActive()) {
-      rewards->tmSinkiroku()->stop();
+    if (rewards->tmNewRecord() && rewards->tmNewRecord()->isActive()) {
+      rewards->tmNewRecord()->stop();
       form_.Media().PauseResumeBgm(MediaMode::Stopped);
     }
   }

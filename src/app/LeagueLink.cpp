@@ -157,7 +157,7 @@ void MakePages(MainWindowHost& form, LeagueState& state) {
   tm.playDuel = [&form](int round) { return PlayTournamentDuel(form, round); };
   tm.refreshPanel = [&form] {
     if (MainRewards* rewards = RewardsOf(form); rewards && rewards->Panel())
-      rewards->Panel()->bbYasumijikanClick(false);
+      rewards->Panel()->bbRestTimeClick(false);
   };
   tm.playChangeSound = [] { PlayEffectResource("CHANGE", SndAsync); };
   tm.playBestSound = [&form] { form.Media().PlayBestSound("テスト自己記録.wav"); };
@@ -491,7 +491,7 @@ void bbLgGameClick(MainWindowHost& form) {
   v.TeamPictureOwn = c.myPictureFile;
   v.TeamPictureOther = c.opponentPictureFile;
   if (out.resultCode >= 0 && out.resultCode != games::kNoGamePlayed) {
-    if (rewards->Panel()) rewards->Panel()->bbYasumijikanClick(false);
+    if (rewards->Panel()) rewards->Panel()->bbRestTimeClick(false);
     form.Window().update();
   }
 }

@@ -38,7 +38,7 @@ struct KeyMapState {
   bool practiceMode = false;
   int bbSWTag = 0;                // 1 while the big clock shows
   bool testClockRunning = false;  // `tmTest`
-  bool bannerRunning = false;     // `tmSinkiroku`
+  bool bannerRunning = false;     // `tmNewRecord`
   bool editorActive = false;
   bool endOfTestKeyUp = false;
   bool testOpen = false;
@@ -53,7 +53,7 @@ struct KeyMapState {
 enum class KeyAction {
   // Records and rest-time pages.
   PersonalRecords,      // OpenOrClosePage
-  RestTime,             // bbYasumijikanClick
+  RestTime,             // bbRestTimeClick
   ItemRankingPrevious,  // ShowItemRanking((kind - 1 + 17) mod 17, 0), marked as chosen
   ItemRankingNext,      // ShowItemRanking((kind + 1) mod 17, 0), marked as chosen
   ItemRate,             // lbFruRateClick

@@ -50,7 +50,7 @@ struct ScreenModeState {
   // test-mode start screen, 3 finished.
   int answerMode = 0;
   bool testClockRunning = false;  // `tmTest` enabled
-  bool bannerRunning = false;     // `tmSinkiroku` enabled
+  bool bannerRunning = false;     // `tmNewRecord` enabled
   bool editorActive = false;      // the test editor is the active window
   bool editorVisible = false;     // the test editor window is shown
   bool endOfTestKeyUp = false;    // set by the Enter that ended a test

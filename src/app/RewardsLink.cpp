@@ -58,7 +58,7 @@ class MainRewardServices : public RewardServices {
     if (rewards_->NewsTab()) rewards_->NewsTab()->imNewsTitleClick();
   }
   void ResetForPlayer() override { rewards_->ResetForPlayer(); }
-  void RestTimeClick() override { rewards_->Panel()->bbYasumijikanClick(true); }
+  void RestTimeClick() override { rewards_->Panel()->bbRestTimeClick(true); }
   void RunRouletteChance() override {
     if (rewards_->Roulette()) rewards_->Roulette()->RunRouletteChance();
   }
@@ -181,7 +181,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
     screen->imAnime0->setPixmap(QPixmap::fromImage(a, Qt::NoFormatConversion));
     screen->imAnime1->setPixmap(QPixmap::fromImage(b, Qt::NoFormatConversion));
   };
-  title.showImage1 = [screen](const QImage& work) {
+  title.showPicture = [screen](const QImage& work) {
     screen->Image1Picture() = work;
     screen->RepaintImage1();
   };
@@ -194,7 +194,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   rewards->registerConnectedPC = [&form](int kind) { return form.RegisterConnectedPC(kind); };
   rewards->AttachTitleAnimation(std::move(title), true);
   // The roulette chance on the main window.
-  RuretChanceHost roulette;
+  RouletteWindowHost roulette;
   roulette.itemPictures = [screen] { return screen->imlFruit; };
   roulette.mainKeyUp = [screen](int key, Qt::KeyboardModifiers shift) {
     screen->FormKeyUp(nullptr, key, shift);
@@ -230,31 +230,31 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   // The rest-time panel with its items page; the news page fills when its
   // tab comes to the front.
   RestTimePanelControls c;
-  c.bbYasumijikan = screen->bbYasumijikan;
-  c.pnKojinKiroku = screen->pnKojinKiroku;
-  c.pnKirokuFruit = screen->pnKirokuFruit;
+  c.bbRestTime = screen->bbYasumijikan;
+  c.pnPersonalRecords = screen->pnKojinKiroku;
+  c.pnRestTime = screen->pnKirokuFruit;
   c.pcFruit = screen->pcFruit;
   c.tsFruit = screen->tsFruit;
   c.tsLg = screen->tsLg;
   c.tsMap = screen->tsMap;
   c.tsWinner = screen->tsWinner;
   c.tsNews = screen->tsNews;
-  c.pnKirokuTest = screen->pnKirokuTest;
-  c.reKojinKiroku = screen->reKojinKiroku;
-  c.btAllTestHyouji = screen->btAllTestHyouji;
-  c.lbKojinKirokuMes = screen->lbKojinKirokuMes;
-  c.bbHyouka = screen->bbHyouka;
+  c.pnTestRecords = screen->pnKirokuTest;
+  c.rePersonalRecords = screen->reKojinKiroku;
+  c.btShowAllTests = screen->btAllTestHyouji;
+  c.lbPersonalRecordsNote = screen->lbKojinKirokuMes;
+  c.bbTestFeedback = screen->bbHyouka;
   c.pcTest = screen->pcTest;
   c.pnSelectGraph = screen->pnSelectGraph;
-  c.pnSelectJuni = screen->pnSelectJuni;
+  c.pnSelectRanking = screen->pnSelectJuni;
   c.bbTalk = screen->bbTalk;
-  c.bbZenkokuJuni = screen->bbZenkokuJuni;
+  c.bbContestRanking = screen->bbZenkokuJuni;
   RestTimePanelHost panel;
   panel.setCaption = [&form](const std::string& text) {
     form.Window().setWindowTitle(QString::fromStdString(text));
   };
   panel.restoreCaption = [&form] { form.SetCaption(); };
-  panel.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  panel.updateContestButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
   panel.guideStep = [&form](int event, int task) { form.Services().guide->WelcomeGuideStep(task, event); };
   panel.dataPathAlive = [] { return CheckDataPathAlive(); };
   rewards->AttachRestTimePanel(c, screen->memoFruit, std::move(panel), [screen] { return screen->imlFruit; });
@@ -293,7 +293,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   games.takingPartInContest = [&form] {
     return form.State().ContestState == 0 && form.State().Settings.ContestGames;
   };
-  games.updateZenkokuButton = [&form](QPushButton*) { form.Services().exchange->UpdateZenkokuButton(); };
+  games.updateContestButton = [&form](QPushButton*) { form.Services().exchange->UpdateZenkokuButton(); };
   games.contestSite = [&form] {
     const QUrl home(QString::fromStdString(form.State().Settings.HomePage));
     return (home.scheme() + QStringLiteral("://") + home.host()).toStdString();
@@ -310,7 +310,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   games.gridColour = [screen] { return screen->memoLg->palette().color(QPalette::Base); };
   rewards->AttachGameData(&form.Window(), std::move(games));
   QObject::connect(screen->bbYasumijikan, &QPushButton::clicked, screen,
-                   [rewards] { rewards->Panel()->bbYasumijikanClick(true); });
+                   [rewards] { rewards->Panel()->bbRestTimeClick(true); });
 }
 
 }  // namespace pm

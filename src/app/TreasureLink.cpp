@@ -144,7 +144,7 @@ void LinkTreasureHunt(MainWindowHost& form) {
   // The rest-time page again without switching the panel (no sender).
   host.restTimeReload = [&form] {
     auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get());
-    if (rewards && rewards->Panel()) rewards->Panel()->bbYasumijikanClick(false);
+    if (rewards && rewards->Panel()) rewards->Panel()->bbRestTimeClick(false);
   };
   host.mapTimerRunning = [&form](bool on) {
     auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get());

@@ -15,15 +15,15 @@ namespace pm {
 GuideMarker::GuideMarker(int tag, QWidget* parent) : QWidget(parent), tag_(tag) {
   setObjectName(QStringLiteral("FormWelNum%1").arg(tag));
   setFixedSize(kWidth, kHeight);
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry((kWidth - 44) / 2, kTitleHeight + 2, 44, 44);
-  Image1->setCursor(Qt::PointingHandCursor);
-  Image1->installEventFilter(this);
-  Image2 = new QLabel(this);
-  Image2->setObjectName(QStringLiteral("Image2"));
-  Image2->setGeometry(Image1->geometry());
-  Image2->hide();
+  badgeImage = new QLabel(this);
+  badgeImage->setObjectName(QStringLiteral("Image1"));
+  badgeImage->setGeometry((kWidth - 44) / 2, kTitleHeight + 2, 44, 44);
+  badgeImage->setCursor(Qt::PointingHandCursor);
+  badgeImage->installEventFilter(this);
+  iconImage = new QLabel(this);
+  iconImage->setObjectName(QStringLiteral("Image2"));
+  iconImage->setGeometry(badgeImage->geometry());
+  iconImage->hide();
   setToolTip(QStringLiteral("クリックすると，説明が表示されます。"));
   hide();
 }
@@ -51,14 +51,14 @@ void GuideMarker::ShowGuideMark(int number, int total, int kind, const std::stri
     p.setPen(Qt::white);
     p.drawText(QRect(at, QSize(tw, th)), Qt::AlignLeft | Qt::AlignTop, mark);
   }
-  Image1->setPixmap(QPixmap::fromImage(picture));
-  Image2->setPixmap(QPixmap::fromImage(plain));
+  badgeImage->setPixmap(QPixmap::fromImage(picture));
+  iconImage->setPixmap(QPixmap::fromImage(plain));
   text_ = text;
   update();
 }
 
 void GuideMarker::ShowGuideText() {
-  const QImage icon = Image2->pixmap().toImage();
+  const QImage icon = iconImage->pixmap().toImage();
   ShowMessageWithIcon(MsgKind::Information, "操作案内 - " + caption_.toStdString(), text_, &icon);
 }
 
@@ -85,7 +85,7 @@ void GuideMarker::paintEvent(QPaintEvent*) {
 }
 
 bool GuideMarker::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Image1 && event->type() == QEvent::MouseButtonPress &&
+  if (watched == badgeImage && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     ShowGuideText();
     return true;

@@ -22,8 +22,8 @@ class GuideMarker : public QWidget {
   const std::string& StepText() const { return text_; }
   // The badge (clickable) and the hidden picture the text box shows as its
   // icon.
-  QLabel* Image1 = nullptr;
-  QLabel* Image2 = nullptr;
+  QLabel* badgeImage = nullptr;
+  QLabel* iconImage = nullptr;
 
   // Sets the marker up: caption "最後" when number equals total, else
   // "number/total"; picture kind + 4 × (number − 1); the mark "…" at the

@@ -28,7 +28,7 @@ WelcomeWindow::WelcomeWindow(WelcomeHost host, QWidget* owner)
   BuildControls();
   PreviewKeysOfChildren();
   // The hop box starts at "2", and the guide takes it.
-  ComboBox1->setCurrentIndex(2);
+  hopHeightCombo->setCurrentIndex(2);
   if (host_.setHopHeight) host_.setHopHeight(2);
 }
 
@@ -48,15 +48,15 @@ void WelcomeWindow::BuildControls() {
   heading.setBold(true);
   lbList->setFont(heading);
 
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setGeometry(16, 80, 296, 310);
-  for (const GuideTaskEntry& e : GuideTaskList()) ListBox1->addItem(QString::fromStdString(e.listText));
-  ListBox1->setToolTip(QStringLiteral("基本操作の一覧です。操作案内する項目を選択して下さい。"));
-  connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+  taskList = new QListWidget(this);
+  taskList->setObjectName(QStringLiteral("ListBox1"));
+  taskList->setGeometry(16, 80, 296, 310);
+  for (const GuideTaskEntry& e : GuideTaskList()) taskList->addItem(QString::fromStdString(e.listText));
+  taskList->setToolTip(QStringLiteral("基本操作の一覧です。操作案内する項目を選択して下さい。"));
+  connect(taskList, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0 && row < static_cast<int>(GuideTaskList().size())) ChosenTask = GuideTaskList()[row].task;
   });
-  connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { btOKClick(); });
+  connect(taskList, &QListWidget::itemDoubleClicked, this, [this] { btOKClick(); });
 
   // The instructions on their yellow panel (painted in paintEvent).
   const int x = 330;
@@ -78,12 +78,12 @@ void WelcomeWindow::BuildControls() {
   Text(this, QStringLiteral("● 操作ボタンのゆれが気になるときは，"),
        QRect(x, y, 250, 18));  // clear of the box
   Text(this, QStringLiteral("右の選択枠で調節して下さい。　ゆれ幅："), QRect(x + 14, y + 18, 240, 18));
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
-  ComboBox1->setGeometry(x + 256, y + 14, 50, 24);
-  ComboBox1->setToolTip(QStringLiteral("ボタンの揺れを調節します。"));
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+  hopHeightCombo = new QComboBox(this);
+  hopHeightCombo->setObjectName(QStringLiteral("ComboBox1"));
+  hopHeightCombo->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+  hopHeightCombo->setGeometry(x + 256, y + 14, 50, 24);
+  hopHeightCombo->setToolTip(QStringLiteral("ボタンの揺れを調節します。"));
+  connect(hopHeightCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (host_.setHopHeight && index >= 0) host_.setHopHeight(index);
   });
   y += 44;
@@ -138,7 +138,7 @@ void WelcomeWindow::paintEvent(QPaintEvent* event) {
 }
 
 void WelcomeWindow::btOKClick() {
-  if (ListBox1->currentRow() < 0 || ChosenTask == 0) {
+  if (taskList->currentRow() < 0 || ChosenTask == 0) {
     ShowNotice("「操作案内」の項目を選択して下さい。");
     return;
   }

@@ -33,8 +33,8 @@ class WelcomeWindow : public KeyPreviewDialog {
 
   QLabel* lbTitle = nullptr;
   QLabel* lbList = nullptr;
-  QListWidget* ListBox1 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
+  QListWidget* taskList = nullptr;
+  QComboBox* hopHeightCombo = nullptr;
   QPushButton* bbStop = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;

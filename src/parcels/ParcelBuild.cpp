@@ -110,8 +110,10 @@ bool RemoveFirst(std::string& text, const std::string& needle) {
   return true;
 }
 
+}  // namespace
+
 // The store list of one build: every path once, letter case ignored.
-class StoreList {
+class ParcelStoreList {
  public:
   bool Has(const std::string& rel) const { return keys_.count(Q(rel).toLower().toStdString()) > 0; }
   void Add(const std::string& rel) {
@@ -130,8 +132,6 @@ class StoreList {
   std::set<std::string> keys_;
   std::vector<std::string> files_;
 };
-
-}  // namespace
 
 bool ParcelCommands::AskParcelName(std::string& name, std::string& password, bool& convert) {
   if (ClzNameHook) return ClzNameHook(name, password, convert);
@@ -204,7 +204,7 @@ class ParcelCommands::Build {
   bool convert_ = true;
   bool overwrite_ = false;  // a parcel of that name is set aside first
   ParcelCollection collection_;
-  StoreList store_;
+  ParcelStoreList store_;
   std::vector<std::string> missing_;
   std::set<std::string> convertedHere_;  // bitmaps (lower case) made JPEG in this build
 };

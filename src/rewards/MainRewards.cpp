@@ -119,13 +119,13 @@ void MainRewards::ShowNewRecordBanner(const std::string& rankText) {
   if (!animation_) return;
   animation_->ShowNewRecordBanner(rankText);
   bannerRunning_ = true;
-  if (tmSinkiroku_) tmSinkiroku_->start();
+  if (tmNewRecord_) tmNewRecord_->start();
 }
 
-void MainRewards::tmSinkirokuTimer() {
+void MainRewards::tmNewRecordTimer() {
   if (!animation_) return;
-  if (!animation_->tmSinkirokuTimer()) {
-    if (tmSinkiroku_) tmSinkiroku_->stop();
+  if (!animation_->tmNewRecordTimer()) {
+    if (tmNewRecord_) tmNewRecord_->stop();
     bannerRunning_ = false;
     if (animation_->BannerStage >= 3 && contestAfterBanner) animation_->ContestRecordPending = true;
   }
@@ -164,7 +164,7 @@ int MainRewards::RoulettePercent() const {
 }
 
 void MainRewards::AttachRoulette(QWidget* mainWindow, std::function<RouletteRunFacts()> facts,
-                                 std::function<void()> hideRecordsPanel, RuretChanceHost window) {
+                                 std::function<void()> hideRecordsPanel, RouletteWindowHost window) {
   if (!animation_) return;
   RouletteChanceHost h;
   h.animation = animation_.get();
@@ -240,9 +240,9 @@ void MainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
     tmAnime_->setInterval(600);
     QObject::connect(tmAnime_.get(), &QTimer::timeout, [this] { animation_->tmAnimeTimer(); });
     tmAnime_->start();
-    tmSinkiroku_ = std::make_unique<QTimer>();
-    tmSinkiroku_->setInterval(60);
-    QObject::connect(tmSinkiroku_.get(), &QTimer::timeout, [this] { tmSinkirokuTimer(); });
+    tmNewRecord_ = std::make_unique<QTimer>();
+    tmNewRecord_->setInterval(60);
+    QObject::connect(tmNewRecord_.get(), &QTimer::timeout, [this] { tmNewRecordTimer(); });
   }
 }
 

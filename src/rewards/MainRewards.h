@@ -76,7 +76,7 @@ class MainRewards : public RestTimeRewardsStandIn {
   int RoulettePercent() const override;
 
   // Builds the title animation on the host's pictures; the award books
-  // through this object's state. `tmAnime` (600 ms) and `tmSinkiroku`
+  // through this object's state. `tmAnime` (600 ms) and `tmNewRecord`
   // (60 ms) run only with `timers` (the program; tests step them).
   void AttachTitleAnimation(TitleHost host, bool timers);
   TitleAnimation* Animation() { return animation_.get(); }
@@ -85,7 +85,7 @@ class MainRewards : public RestTimeRewardsStandIn {
   // title's is set here before its first use.
   RouletteChance* Roulette() { return roulette_.get(); }
   void AttachRoulette(QWidget* mainWindow, std::function<RouletteRunFacts()> facts,
-                      std::function<void()> hideRecordsPanel, RuretChanceHost window);
+                      std::function<void()> hideRecordsPanel, RouletteWindowHost window);
   // The league table window of the game results (`bbLgGameDataClick`
   // shows it modally; tests show it themselves), made at its first use.
   void AttachGameData(QWidget* mainWindow, GameDataHost host);
@@ -94,10 +94,10 @@ class MainRewards : public RestTimeRewardsStandIn {
   // Tests script the roulette window here.
   std::function<void(RouletteWindow&)> rouletteShowModal;
   QTimer* tmAnime() { return tmAnime_.get(); }
-  QTimer* tmSinkiroku() { return tmSinkiroku_.get(); }
-  // One `tmSinkiroku` event (the banner's steps); at the banner's end the
+  QTimer* tmNewRecord() { return tmNewRecord_.get(); }
+  // One `tmNewRecord` event (the banner's steps); at the banner's end the
   // run's contest record becomes pending when the run asked for it.
-  void tmSinkirokuTimer();
+  void tmNewRecordTimer();
   bool BannerRunning() const { return bannerRunning_; }
   // N of the award: the connected-PC count of kind 2 (1 without a hook).
   std::function<int(int)> registerConnectedPC;
@@ -137,7 +137,7 @@ class MainRewards : public RestTimeRewardsStandIn {
   std::function<const SettingsValues&()> settings_;
   std::function<RouletteRunFacts()> rouletteFacts_;
   std::unique_ptr<QTimer> tmAnime_;
-  std::unique_ptr<QTimer> tmSinkiroku_;
+  std::unique_ptr<QTimer> tmNewRecord_;
   bool bannerRunning_ = false;
   std::vector<std::string> comTeams_;
   RandomBelow random_;

@@ -131,7 +131,7 @@ TEST(RunCourse, ANewRecordOnAContestTestIsSentAfterTheBanner) {
     rewards->rouletteShowModal = [](RouletteWindow& roulette) { roulette.close(); };
     // Nothing goes before the banner has ended.
     EXPECT_TRUE(w.exchange->sent.empty());
-    for (int i = 0; i < 1000 && rewards->BannerRunning(); ++i) rewards->tmSinkirokuTimer();
+    for (int i = 0; i < 1000 && rewards->BannerRunning(); ++i) rewards->tmNewRecordTimer();
     ASSERT_FALSE(rewards->BannerRunning());
     for (int i = 0; i < 5; ++i) rewards->Animation()->tmAnimeTimer();
     if (c.sent) {

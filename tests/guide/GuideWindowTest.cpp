@@ -60,7 +60,7 @@ struct GuideWindow : RunWindow {
   }
   void ChooseInList(int row) {
     ClickGuideButton([row](WelcomeWindow* list) {
-      QListWidget* box = list->ListBox1;
+      QListWidget* box = list->taskList;
       QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(row)).center());
       QTest::mouseClick(list->btOK, Qt::LeftButton);
     });
@@ -75,7 +75,7 @@ TEST(GuideWindow, TaskListWarnsWithoutAChoiceThenStartsTheTask) {
   w.ClickGuideButton([&](WelcomeWindow* list) {
     QTest::mouseClick(list->btOK, Qt::LeftButton);
     stayed = list->isVisible();
-    QListWidget* box = list->ListBox1;
+    QListWidget* box = list->taskList;
     EXPECT_EQ(box->count(), 18);
     EXPECT_EQ(box->item(1)->text(), QStringLiteral("テストを選択する"));
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(1)).center());
@@ -146,8 +146,8 @@ TEST(GuideWindow, TaskListWarnsWithoutAChoiceThenStartsTheTask) {
 TEST(GuideWindow, HopHeightZeroKeepsTheControlsStill) {
   GuideWindow w;
   w.ClickGuideButton([](WelcomeWindow* list) {
-    list->ComboBox1->setCurrentIndex(0);
-    QListWidget* box = list->ListBox1;
+    list->hopHeightCombo->setCurrentIndex(0);
+    QListWidget* box = list->taskList;
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(2)).center());
     QTest::mouseClick(list->btOK, Qt::LeftButton);
   });
@@ -181,7 +181,7 @@ TEST(GuideWindow, AClickOnAMarkerShowsItsText) {
   GuideWindow w;
   w.ChooseInList(1);
   MessageTestHook hook;
-  QTest::mouseClick(w.Marker(1)->Image1, Qt::LeftButton);
+  QTest::mouseClick(w.Marker(1)->badgeImage, Qt::LeftButton);
   ASSERT_EQ(hook.records().size(), 1u);
   EXPECT_EQ(hook.records()[0].caption, "操作案内 - 1/4");
   EXPECT_EQ(hook.records()[0].kind, MsgKind::Information);

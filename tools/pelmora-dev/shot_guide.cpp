@@ -6,6 +6,6 @@
 
 PELMORA_DEV_WINDOW("TFormWelcome", [](const std::string&) -> QWidget* {
   auto* list = new pm::WelcomeWindow(pm::WelcomeHost{});
-  list->ListBox1->setCurrentRow(1);
+  list->taskList->setCurrentRow(1);
   return list;
 });

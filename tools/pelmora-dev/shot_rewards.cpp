@@ -105,7 +105,7 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
     rewards->SetRouletteChance(0, 0);
     if (form->Course().MascotReaction != 4) {
       rewards->ShowNewRecordBanner(form->Course().MascotReaction == 6 ? "1" : "3");
-      while (rewards->BannerRunning()) rewards->tmSinkirokuTimer();
+      while (rewards->BannerRunning()) rewards->tmNewRecordTimer();
     }
     const QString framesText = pmdev::ShotOption(QStringLiteral("--frames"));
     const int frames = framesText.isEmpty() ? 3 : framesText.toInt();
@@ -157,10 +157,10 @@ static QWidget* RouletteShotOf(const std::string& dataDir, bool straight) {
   w.show();
   w.lbTitle->setText(QStringLiteral("ルーレットチャンス　２回！！"));
   w.sb[3]->click();
-  (straight ? w.sbCha2 : w.sbCha1)->click();
+  (straight ? w.sbStraightChallenge : w.sbRankUpChallenge)->click();
   w.btStart->click();
-  w.tmRuret()->stop();
-  for (int i = 0; i < 3; ++i) w.tmRuretTimer();
+  w.tmRoulette()->stop();
+  for (int i = 0; i < 3; ++i) w.tmRouletteTimer();
   w.wheel->angle = 75;
   w.wheel->setProperty("target", 75.0);
   return &w;
@@ -189,6 +189,6 @@ PELMORA_DEV_WINDOW("TFormGameData", [](const std::string& dataDir) -> QWidget* {
   // Without the file the refresh would stop at its box: the empty table then.
   const std::string file = form->State().Paths.LeagueFolder +
                            pm::GameRecordFileName(kind - 1, w.cobGameE->count() > 0 ? option : 0);
-  if (QFile::exists(QString::fromStdString(file))) w.bbHyoujiClick();
+  if (QFile::exists(QString::fromStdString(file))) w.bbRefreshClick();
   return &w;
 });

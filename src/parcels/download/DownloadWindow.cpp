@@ -293,13 +293,13 @@ void DownloadWindow::LayOutControls() {
   infoBox->addWidget(descriptionMemo, 1);
 
   treeListSplitter = new QSplitter(Qt::Horizontal, this);
-  named(treeListSplitter, "Splitter1");
+  NamedDownloadControl(treeListSplitter, "Splitter1");
   treeListSplitter->addWidget(treePanel);
   treeListSplitter->addWidget(listPanel);
   treeListSplitter->setSizes({330, 470});
   treeListSplitter->setChildrenCollapsible(false);
   listDescriptionSplitter = new QSplitter(Qt::Vertical, this);
-  named(listDescriptionSplitter, "Splitter2");
+  NamedDownloadControl(listDescriptionSplitter, "Splitter2");
   listDescriptionSplitter->addWidget(treeListSplitter);
   listDescriptionSplitter->addWidget(infoPanel);
   listDescriptionSplitter->setSizes({330, 200});

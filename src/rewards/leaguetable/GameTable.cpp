@@ -185,7 +185,7 @@ GameTableResult BuildGameRows(GameTableState& state, const GameTableQuery& q, in
   state.selected.row = -1;
   const int kinds =
       static_cast<int>(SplitFields(',', GameTableKinds()[static_cast<std::size_t>(q.kind)].titles).size());
-  // 2-3. The view's block normalised to 16 fields.
+  // The view's block normalised to 16 fields.
   std::vector<std::vector<std::string>> work;
   for (const std::string& line : state.lines) {
     if (TrimBlanks(line).empty()) continue;
@@ -200,7 +200,7 @@ GameTableResult BuildGameRows(GameTableState& state, const GameTableQuery& q, in
     for (int i = 21; i < 27; ++i) n.push_back(f[static_cast<std::size_t>(i)]);
     work.push_back(std::move(n));
   }
-  // 4. School year and class.
+  // School year and class.
   if (q.grade > 0) {
     char year[8], klass[8];
     std::snprintf(year, sizeof year, "%.2d", q.grade);
@@ -209,7 +209,7 @@ GameTableResult BuildGameRows(GameTableState& state, const GameTableQuery& q, in
       return !(f[13] == year && (q.klass == 0 || f[14] == klass));
     });
   }
-  // 5. `ComputeGameRanking`: no games in this view leaves the line out; the
+  // `ComputeGameRanking`: no games in this view leaves the line out; the
   // digits become the kind's statistics columns.
   // A damaged line whose games are no number counts as no game too.
   std::erase_if(work, [](const std::vector<std::string>& f) { return ToInt(f[1]) <= 0; });
@@ -222,7 +222,7 @@ GameTableResult BuildGameRows(GameTableState& state, const GameTableQuery& q, in
     out.redraw = true;
     return out;
   }
-  // 7. The key in front; numeric order, equal values by the rest of the line.
+  // The key in front; numeric order, equal values by the rest of the line.
   const int keyField = q.sort == 0 ? 0 : q.sort == 1 ? 2 : q.sort == 2 ? 3 : q.sort + 3;
   struct Line {
     std::vector<std::string> f;  // f[0] the key
@@ -244,13 +244,13 @@ GameTableResult BuildGameRows(GameTableState& state, const GameTableQuery& q, in
     if (a.value != b.value) return a.value < b.value;
     return RestTimeTextLess(a.rest, b.rest);
   });
-  // 8-9. The qualifying count; players below it go behind the others.
+  // The qualifying count; players below it go behind the others.
   std::vector<std::string> joined;
   for (const Line& l : lines) joined.push_back(MakeCommaText(l.f));
   const int t = q.columnStats ? q.columnStats(joined, 2) : GameColumnStats(joined, 2, q.qualifyAdjust);
   out.qualifying = t;
   std::stable_partition(lines.begin(), lines.end(), [t](const Line& l) { return ToInt(l.f[2]) < t; });
-  // 10. Ranks from the best line down, equal keys sharing a rank.
+  // Ranks from the best line down, equal keys sharing a rank.
   const int lpp = std::max(1, q.linesPerPage);
   std::vector<std::pair<std::int64_t, std::vector<std::string>>> display;
   std::int64_t rank = 0;
@@ -299,7 +299,7 @@ GameTableResult BuildGameRows(GameTableState& state, const GameTableQuery& q, in
     }
     display.push_back({rank, std::move(d)});
   }
-  // 12. The page of the sort column.
+  // The page of the sort column.
   if (state.gamePage.size() < static_cast<std::size_t>(q.sort + 1))
     state.gamePage.resize(static_cast<std::size_t>(q.sort + 1), 0);
   int& page = state.gamePage[static_cast<std::size_t>(q.sort)];
@@ -316,7 +316,7 @@ GameTableResult BuildGameRows(GameTableState& state, const GameTableQuery& q, in
     out.page = page;
     return out;
   }
-  // 13. The rows of the page.
+  // The rows of the page.
   out.redraw = true;
   out.page = page;
   state.rowHighlight = q.gridTag && state.selected.row == q.currentRow - 1 && state.selected.page == page;

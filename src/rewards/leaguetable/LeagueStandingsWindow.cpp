@@ -165,12 +165,12 @@ LeagueStandingsWindow::LeagueStandingsWindow(QWidget* mainWindow, GameDataHost h
   cobGameB = new KeyComboBox(this);
   cobGameB->setObjectName(QStringLiteral("cobGameB"));
   cobGameB->setGeometry(118, 72, 142, 26);
-  bbHyouji = new QPushButton(QStringLiteral("更 新"), this);
-  bbHyouji->setObjectName(QStringLiteral("bbHyouji"));
-  bbHyouji->setGeometry(268, 66, 110, 34);
-  bbZenkokuJuniLg = new QPushButton(QStringLiteral("全国大会"), this);
-  bbZenkokuJuniLg->setObjectName(QStringLiteral("bbZenkokuJuniLg"));
-  bbZenkokuJuniLg->setGeometry(386, 66, 110, 34);
+  bbRefresh = new QPushButton(QStringLiteral("更 新"), this);
+  bbRefresh->setObjectName(QStringLiteral("bbHyouji"));
+  bbRefresh->setGeometry(268, 66, 110, 34);
+  bbContestRankingLg = new QPushButton(QStringLiteral("全国大会"), this);
+  bbContestRankingLg->setObjectName(QStringLiteral("bbZenkokuJuniLg"));
+  bbContestRankingLg->setGeometry(386, 66, 110, 34);
   btDelete = new QPushButton(QStringLiteral("データ消去"), this);
   btDelete->setObjectName(QStringLiteral("btDelete"));
   btDelete->setGeometry(700, 66, 110, 34);
@@ -186,8 +186,8 @@ LeagueStandingsWindow::LeagueStandingsWindow(QWidget* mainWindow, GameDataHost h
   spbtnPage->setObjectName(QStringLiteral("spbtnPage"));
   spbtnPage->setGeometry(900, 102, 28, 30);
   SetSpinButtonGlyphs(*spbtnPage, true);
-  sg1 = new GameGrid(this);
-  sg1->setGeometry(8, 134, 904, 430);
+  gameGrid = new GameGrid(this);
+  gameGrid->setGeometry(8, 134, 904, 430);
   scrV = new QScrollBar(Qt::Vertical, this);
   scrV->setObjectName(QStringLiteral("scrV"));
   scrV->setGeometry(912, 134, 18, 430);
@@ -204,13 +204,13 @@ LeagueStandingsWindow::LeagueStandingsWindow(QWidget* mainWindow, GameDataHost h
   for (const GameTableKind& k : GameTableKinds()) kinds.push_back(k.name);
   SetItems(cobGameKind, kinds);
   cobGameKindChange(false);
-  sg1->cells.assign(101, std::vector<QString>());
-  sg1->colWidths.assign(10, 130);
-  sg1->colWidths[0] = sg1->colWidths[1] = 60;
-  sg1->rowHeights.assign(101, 22);
-  if (host_.gridColour) sg1->gridColour = host_.gridColour();
+  gameGrid->cells.assign(101, std::vector<QString>());
+  gameGrid->colWidths.assign(10, 130);
+  gameGrid->colWidths[0] = gameGrid->colWidths[1] = 60;
+  gameGrid->rowHeights.assign(101, 22);
+  if (host_.gridColour) gameGrid->gridColour = host_.gridColour();
   lbWinner->clear();
-  bbZenkokuJuniLg->setToolTip(QStringLiteral(
+  bbContestRankingLg->setToolTip(QStringLiteral(
       "全国大会の順位表を表示します。全国大会に参加していないときは赤色になります。このときは，全国大会の成績は，このフォームの順位表に反映されません。"));
   btDelete->setToolTip(QStringLiteral(
       "表示されているデータを消去します。 ※全国大会に参加中は，消去しても，全国大会の成績が，このフォームの順位表に反映されます。"));
@@ -225,24 +225,25 @@ LeagueStandingsWindow::LeagueStandingsWindow(QWidget* mainWindow, GameDataHost h
   connect(cobGameB, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { cobGameEChange(); });
   for (QComboBox* b : {cobGameC, cobGameD, cobGameE})
     connect(b, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { cobGameEChange(); });
-  connect(bbHyouji, &QPushButton::clicked, this, [this] { bbHyoujiClick(); });
+  connect(bbRefresh, &QPushButton::clicked, this, [this] { bbRefreshClick(); });
   connect(btDelete, &QPushButton::clicked, this, [this] { btDeleteClick(); });
   connect(btClose, &QPushButton::clicked, this, [this] { reject(); });
-  connect(bbZenkokuJuniLg, &QPushButton::clicked, this, [this] { bbZenkokuJuniLgClick(); });
+  connect(bbContestRankingLg, &QPushButton::clicked, this, [this] { bbContestRankingLgClick(); });
   connect(spbtnPage, &SpinButton::Up, this, [this] { spbtnPageUpClick(); });
   connect(spbtnPage, &SpinButton::Down, this, [this] { spbtnPageDownClick(); });
   connect(scrH, &QScrollBar::valueChanged, this, [this](int v) {
-    if (v > 0) sg1->leftCol = v;
-    sg1->update();
+    if (v > 0) gameGrid->leftCol = v;
+    gameGrid->update();
   });
   connect(scrV, &QScrollBar::valueChanged, this, [this](int v) {
-    sg1->topRow = std::max(1, v);
-    sg1->update();
+    gameGrid->topRow = std::max(1, v);
+    gameGrid->update();
   });
-  sg1->mouseDown = [this](int row, int) { sg1MouseDown(row); };
-  sg1->wheel = [this](int delta) {
-    if (delta > 0 && sg1->topRow >= 2) scrV->setValue(sg1->topRow - 1);
-    if (delta < 0 && sg1->topRow < static_cast<int>(sg1->cells.size()) - 1) scrV->setValue(sg1->topRow + 1);
+  gameGrid->mouseDown = [this](int row, int) { gameGridMouseDown(row); };
+  gameGrid->wheel = [this](int delta) {
+    if (delta > 0 && gameGrid->topRow >= 2) scrV->setValue(gameGrid->topRow - 1);
+    if (delta < 0 && gameGrid->topRow < static_cast<int>(gameGrid->cells.size()) - 1)
+      scrV->setValue(gameGrid->topRow + 1);
   };
 }
 
@@ -277,7 +278,7 @@ void LeagueStandingsWindow::cobGameAChange() {
 
 void LeagueStandingsWindow::cobGameEChange() {
   ages_[static_cast<std::size_t>(std::max(0, cobGameKind->currentIndex()))] = 0;
-  sg1->update();
+  gameGrid->update();
 }
 
 int LeagueStandingsWindow::GetSelectedOption() {
@@ -288,18 +289,18 @@ int LeagueStandingsWindow::GetSelectedOption() {
 }
 
 void LeagueStandingsWindow::ClearRows(bool titlesToo) {
-  for (std::size_t r = titlesToo ? 0 : 1; r < sg1->cells.size(); ++r) sg1->cells[r].clear();
-  if (titlesToo) sg1->highlight = false;
-  sg1->update();
+  for (std::size_t r = titlesToo ? 0 : 1; r < gameGrid->cells.size(); ++r) gameGrid->cells[r].clear();
+  if (titlesToo) gameGrid->highlight = false;
+  gameGrid->update();
 }
 
 void LeagueStandingsWindow::SetTitles() {
   const int kind = std::max(0, cobGameKind->currentIndex());
   const std::vector<std::string> titles = SplitFields(',', GameTableTitles(kind));
-  const QFontMetrics m(sg1->font());
-  sg1->colWidths.assign(titles.size(), 130);
-  if (sg1->cells.empty()) sg1->cells.resize(1);
-  sg1->cells[0].assign(titles.size(), QString());
+  const QFontMetrics m(gameGrid->font());
+  gameGrid->colWidths.assign(titles.size(), 130);
+  if (gameGrid->cells.empty()) gameGrid->cells.resize(1);
+  gameGrid->cells[0].assign(titles.size(), QString());
   bool twoLines = false;
   for (std::size_t c = 0; c < titles.size(); ++c) {
     QString t = Q(titles[c]);
@@ -308,14 +309,14 @@ void LeagueStandingsWindow::SetTitles() {
     else
       t.prepend(QLatin1Char('\n'));
     twoLines = twoLines || t.contains(QLatin1Char('\n'));
-    sg1->cells[0][c] = t;
+    gameGrid->cells[0][c] = t;
     int w = 0;
     for (const QString& part : t.split(QLatin1Char('\n')))
       w = std::max(w, m.horizontalAdvance(part.isEmpty() ? QStringLiteral(" ") : part));
-    sg1->colWidths[c] = w + 12;
+    gameGrid->colWidths[c] = w + 12;
   }
   const int h = m.boundingRect(QStringLiteral("A")).height() + 8;
-  if (!sg1->rowHeights.empty()) sg1->rowHeights[0] = twoLines ? 2 * m.height() + 8 : h;
+  if (!gameGrid->rowHeights.empty()) gameGrid->rowHeights[0] = twoLines ? 2 * m.height() + 8 : h;
   scrH->setMinimum(2);
   scrH->setMaximum(static_cast<int>(titles.size()) + 2);
   scrV->setMinimum(1);
@@ -324,16 +325,16 @@ void LeagueStandingsWindow::SetTitles() {
 }
 
 void LeagueStandingsWindow::UpdateMarks() {
-  sg1->markedColumns.clear();
-  sg1->markedColumns.push_back(cobGameD->currentIndex() + 2);
+  gameGrid->markedColumns.clear();
+  gameGrid->markedColumns.push_back(cobGameD->currentIndex() + 2);
   const int c = cobGameC->currentIndex();
-  if (c == 0) sg1->markedColumns.push_back(8);
+  if (c == 0) gameGrid->markedColumns.push_back(8);
   if (c == 1) {
-    sg1->markedColumns.push_back(6);
-    sg1->markedColumns.push_back(7);
+    gameGrid->markedColumns.push_back(6);
+    gameGrid->markedColumns.push_back(7);
   }
-  if (c == 2) sg1->markedColumns.push_back(9);
-  if (c >= 3) sg1->markedColumns.push_back(c + 8);
+  if (c == 2) gameGrid->markedColumns.push_back(9);
+  if (c >= 3) gameGrid->markedColumns.push_back(c + 8);
 }
 
 void LeagueStandingsWindow::BuildRows(int step) {
@@ -347,7 +348,7 @@ void LeagueStandingsWindow::BuildRows(int step) {
   q.rankLimit = host_.rankLimit ? host_.rankLimit() : 99999999;
   q.qualifyAdjust = host_.qualifyAdjust ? host_.qualifyAdjust() : 100;
   q.gridTag = GridTag == 1;
-  q.currentRow = sg1->currentRow;
+  q.currentRow = gameGrid->currentRow;
   q.columnStats = host_.columnStats;
   table_.lines = texts_[static_cast<std::size_t>(q.kind)];
   const GameTableResult r = BuildGameRows(table_, q, step);
@@ -357,30 +358,30 @@ void LeagueStandingsWindow::BuildRows(int step) {
   if (!r.redraw) return;
   ClearRows(false);
   const int lpp = std::max(1, q.linesPerPage);
-  if (static_cast<int>(sg1->cells.size()) < lpp + 1) {
-    sg1->cells.resize(static_cast<std::size_t>(lpp + 1));
-    sg1->rowHeights.resize(static_cast<std::size_t>(lpp + 1), 22);
+  if (static_cast<int>(gameGrid->cells.size()) < lpp + 1) {
+    gameGrid->cells.resize(static_cast<std::size_t>(lpp + 1));
+    gameGrid->rowHeights.resize(static_cast<std::size_t>(lpp + 1), 22);
   }
-  sg1->highlight = table_.rowHighlight;
-  const QFontMetrics m(sg1->font());
+  gameGrid->highlight = table_.rowHighlight;
+  const QFontMetrics m(gameGrid->font());
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
-    auto& cells = sg1->cells[i + 1];
+    auto& cells = gameGrid->cells[i + 1];
     cells.clear();
     for (std::size_t c = 0; c < r.rows[i].size(); ++c) {
       cells.push_back(Q(r.rows[i][c]));
-      if (c < sg1->colWidths.size()) {
+      if (c < gameGrid->colWidths.size()) {
         const int need = m.horizontalAdvance(cells.back()) + 12;
-        if (sg1->colWidths[c] < need) sg1->colWidths[c] = need;
+        if (gameGrid->colWidths[c] < need) gameGrid->colWidths[c] = need;
       }
     }
-    sg1->rowHeights[i + 1] = m.boundingRect(QStringLiteral("A")).height() + 8;
+    gameGrid->rowHeights[i + 1] = m.boundingRect(QStringLiteral("A")).height() + 8;
   }
   UpdateMarks();
-  sg1->update();
-  sg1->setFocus();
+  gameGrid->update();
+  gameGrid->setFocus();
 }
 
-void LeagueStandingsWindow::bbHyoujiClick() {
+void LeagueStandingsWindow::bbRefreshClick() {
   const int option = GetSelectedOption();
   if (option < 0) {
     DropDownSettings();
@@ -410,9 +411,9 @@ void LeagueStandingsWindow::bbHyoujiClick() {
   BuildRows(0);
   if (kindChanged_) {
     scrH->setValue(scrH->minimum());
-    sg1->leftCol = scrH->minimum();
-    scrH->setPageStep(std::max(1, sg1->VisibleColumns()));
-    scrV->setPageStep(std::max(1, sg1->VisibleRows()));
+    gameGrid->leftCol = scrH->minimum();
+    scrH->setPageStep(std::max(1, gameGrid->VisibleColumns()));
+    scrV->setPageStep(std::max(1, gameGrid->VisibleRows()));
     kindChanged_ = false;
   }
   const std::string view =
@@ -463,19 +464,19 @@ void LeagueStandingsWindow::lbWinnerClick() {
   if (WinnerTag == 1 && shownPage == table_.own.page) {
     WinnerTag = GridTag = 0;
     table_.rowHighlight = false;
-    sg1->highlight = false;
+    gameGrid->highlight = false;
   } else {
     table_.selected = {table_.own.page, table_.own.row, table_.playerName};
     WinnerTag = GridTag = 1;
     table_.rowHighlight = true;
-    sg1->currentRow = table_.own.row + 1;
-    sg1->leftCol = std::max(2, scrH->value());
+    gameGrid->currentRow = table_.own.row + 1;
+    gameGrid->leftCol = std::max(2, scrH->value());
     BuildRows(0);
   }
-  sg1->update();
+  gameGrid->update();
 }
 
-void LeagueStandingsWindow::sg1MouseDown(int row) {
+void LeagueStandingsWindow::gameGridMouseDown(int row) {
   if (row < 1) return;
   const int kindSort = std::max(0, cobGameC->currentIndex());
   const int shownPage = kindSort < static_cast<int>(table_.gamePage.size())
@@ -484,17 +485,17 @@ void LeagueStandingsWindow::sg1MouseDown(int row) {
   if (GridTag == 1 && shownPage == table_.selected.page && row == table_.selected.row + 1) {
     GridTag = 0;
     table_.rowHighlight = false;
-    sg1->highlight = false;
+    gameGrid->highlight = false;
   } else {
-    const auto& cells = sg1->cells[static_cast<std::size_t>(row)];
+    const auto& cells = gameGrid->cells[static_cast<std::size_t>(row)];
     table_.selected = {shownPage, row - 1, cells.size() > 1 ? cells[1].toStdString() : std::string()};
     GridTag = 1;
     table_.rowHighlight = true;
-    sg1->highlight = true;
+    gameGrid->highlight = true;
   }
-  sg1->currentRow = row;
+  gameGrid->currentRow = row;
   WinnerTag = 0;
-  sg1->update();
+  gameGrid->update();
 }
 
 void LeagueStandingsWindow::spbtnPageUpClick() { BuildRows(-1); }
@@ -507,28 +508,28 @@ std::string LeagueStandingsWindow::ContestPageAddress() const {
   return (host_.contestSite ? host_.contestSite() : std::string("http://")) + buf;
 }
 
-void LeagueStandingsWindow::bbZenkokuJuniLgClick() {
+void LeagueStandingsWindow::bbContestRankingLgClick() {
   if (host_.openContestPage) host_.openContestPage(ContestPageAddress());
 }
 
 void LeagueStandingsWindow::FormShow() {
   const std::string name = host_.fontName ? host_.fontName() : std::string();
   if (!name.empty())
-    for (QWidget* w : std::initializer_list<QWidget*>{lbWinner, sg1, bbHyouji, bbZenkokuJuniLg}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lbWinner, gameGrid, bbRefresh, bbContestRankingLg}) {
       QFont f = w->font();
       f.setFamily(Q(name));
       w->setFont(f);
     }
   lbWinner->setStyleSheet(QStringLiteral("QLabel { color: rgb(170, 0, 0); font-weight: bold; }"));
-  bbHyouji->setStyleSheet(QStringLiteral("QPushButton { color: rgb(170, 0, 0); font-weight: bold; }"));
+  bbRefresh->setStyleSheet(QStringLiteral("QPushButton { color: rgb(170, 0, 0); font-weight: bold; }"));
   const int lpp = host_.linesPerPage ? std::max(1, host_.linesPerPage()) : 100;
-  sg1->cells.resize(static_cast<std::size_t>(lpp + 1));
-  sg1->rowHeights.resize(static_cast<std::size_t>(lpp + 1), 22);
+  gameGrid->cells.resize(static_cast<std::size_t>(lpp + 1));
+  gameGrid->rowHeights.resize(static_cast<std::size_t>(lpp + 1), 22);
   GridTag = 0;
   setWindowTitle(host_.takingPartInContest && host_.takingPartInContest()
                      ? QStringLiteral("リーグ戦 順位表 ～ 全国大会参加中")
                      : QStringLiteral("リーグ戦 順位表"));
-  if (host_.updateZenkokuButton) host_.updateZenkokuButton(bbZenkokuJuniLg);
+  if (host_.updateContestButton) host_.updateContestButton(bbContestRankingLg);
   WinnerTag = 0;
   table_.playerName = host_.playerName ? host_.playerName() : std::string();
   kindChanged_ = false;
@@ -541,7 +542,7 @@ void LeagueStandingsWindow::FormShow() {
         cobGameKindChange(false);
         const int e = ((code >> 8) & 7) + 1;
         if (e < cobGameE->count()) cobGameE->setCurrentIndex(e);
-        bbHyoujiClick();
+        bbRefreshClick();
       }
     }
   }

@@ -22,7 +22,7 @@ namespace pm {
 
 class SpinButton;
 
-// The table `sg1`: drawn by the window, two fixed columns (rank and name)
+// The table `gameGrid`: drawn by the window, two fixed columns (rank and name)
 // and one fixed title row, no scroll bars of its own.
 class GameGrid : public QWidget {
  public:
@@ -63,7 +63,7 @@ struct GameDataHost {
   std::function<bool()> teacherEditMode;
   std::function<void()> toggleTeacherEditMode;                      // <F3>
   std::function<bool()> takingPartInContest;                        // the caption's "全国大会参加中"
-  std::function<void(QPushButton*)> updateZenkokuButton;            // `UpdateZenkokuButton`
+  std::function<void(QPushButton*)> updateContestButton;            // `UpdateZenkokuButton`
   std::function<std::string()> contestSite;                         // scheme + "//" + host
   std::function<void(const std::string& address)> openContestPage;  // `ContestWindow.bbShowRankingClick`
   std::function<int()> lastResultCode;                              // the hub's last result code
@@ -83,13 +83,13 @@ class LeagueStandingsWindow : public QDialog {
   void cobGameKindChange(bool byUser);
   void cobGameAChange();
   void cobGameEChange();
-  void bbHyoujiClick();
+  void bbRefreshClick();
   void btDeleteClick();
   void lbWinnerClick();
-  void sg1MouseDown(int row);
+  void gameGridMouseDown(int row);
   void spbtnPageUpClick();
   void spbtnPageDownClick();
-  void bbZenkokuJuniLgClick();
+  void bbContestRankingLgClick();
   // The contest page's address of the shown kind and setting.
   std::string ContestPageAddress() const;
   void FormShow();
@@ -100,12 +100,12 @@ class LeagueStandingsWindow : public QDialog {
   QComboBox* cobGameC;
   QComboBox* cobGameA;
   QComboBox* cobGameB;
-  QPushButton* bbHyouji;
+  QPushButton* bbRefresh;
   QPushButton* btDelete;
   QPushButton* btClose;
-  QPushButton* bbZenkokuJuniLg;
+  QPushButton* bbContestRankingLg;
   QLabel* lbWinner;
-  GameGrid* sg1;
+  GameGrid* gameGrid;
   QScrollBar* scrH;
   QScrollBar* scrV;
   SpinButton* spbtnPage;

@@ -123,12 +123,12 @@ ItemsPage::ItemsPage(QWidget* page, QPlainTextEdit* memo, ItemsPageHost host)
   rbFruit->setGeometry(8, 6, 64, 24);
   rbFruit->setChecked(true);
   rbFruit->setStatusTip(QStringLiteral("［現在］ … 今持っているアイテムの数で並べます。"));
-  rbFruitSeki = new QRadioButton(QStringLiteral("積算"), tsFruit);
-  rbFruitSeki->setObjectName(QStringLiteral("rbFruitSeki"));
-  rbFruitSeki->setGeometry(74, 6, 64, 24);
-  rbFruitSeki->setStatusTip(QStringLiteral("［積算］ … これまでに獲得したアイテムの数で並べます。"));
+  rbFruitTotal = new QRadioButton(QStringLiteral("積算"), tsFruit);
+  rbFruitTotal->setObjectName(QStringLiteral("rbFruitSeki"));
+  rbFruitTotal->setGeometry(74, 6, 64, 24);
+  rbFruitTotal->setStatusTip(QStringLiteral("［積算］ … これまでに獲得したアイテムの数で並べます。"));
   QObject::connect(rbFruit, &QRadioButton::clicked, tsFruit, [this] { rbFruitClick(); });
-  QObject::connect(rbFruitSeki, &QRadioButton::clicked, tsFruit, [this] { rbFruitSekiClick(); });
+  QObject::connect(rbFruitTotal, &QRadioButton::clicked, tsFruit, [this] { rbFruitTotalClick(); });
   spbtnFruUp = new QToolButton(tsFruit);
   spbtnFruUp->setObjectName(QStringLiteral("spbtnFruUp"));
   spbtnFruUp->setArrowType(Qt::UpArrow);
@@ -155,11 +155,11 @@ ItemsPage::ItemsPage(QWidget* page, QPlainTextEdit* memo, ItemsPageHost host)
   lbFruRate = MakeLabel(tsFruit, "lbFruRate", QStringLiteral("確率"), QRect(330, 8, 40, 22));
   lbSi = MakeLabel(tsFruit, "lbSi", QStringLiteral("- - -"), QRect(372, 8, 60, 22));
   lbSi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label2 = MakeLabel(tsFruit, "Label2", QStringLiteral("／"), QRect(434, 8, 16, 22));
+  lbSlash = MakeLabel(tsFruit, "Label2", QStringLiteral("／"), QRect(434, 8, 16, 22));
   lbBo = MakeLabel(tsFruit, "lbBo", QStringLiteral("- - -"), QRect(452, 8, 70, 22));
   const QString rateHint =
       QStringLiteral("［確率］ … アイテムが出る確率です。クリックすると，一覧表で自分の位置を表示します。");
-  for (QLabel* l : {lbFruRate, lbSi, Label2, lbBo}) {
+  for (QLabel* l : {lbFruRate, lbSi, lbSlash, lbBo}) {
     l->setStatusTip(rateHint);
     l->installEventFilter(new MouseFilter(l, [this](QPoint) { lbFruRateClick(); }));
   }
@@ -434,7 +434,7 @@ void ItemsPage::ShowItemRanking(int kind, int step) {
   ItemRankingState& r = host_.ranking();
   const ItemTables& t = host_.tables();
   LastPage =
-      RankItems(r, s, t, host_.pageSize ? host_.pageSize() : 100, rbFruitSeki->isChecked(), kind, step);
+      RankItems(r, s, t, host_.pageSize ? host_.pageSize() : 100, rbFruitTotal->isChecked(), kind, step);
   QString text;
   for (std::size_t i = 0; i < LastPage.rows.size(); ++i) {
     if (i) text += QLatin1Char('\n');
@@ -458,7 +458,7 @@ void ItemsPage::ShowItemRanking(int kind, int step) {
 
 void ItemsPage::memoFruitClick() {
   ItemRankingState& r = host_.ranking();
-  ItemRankingView& v = r.views[rbFruitSeki->isChecked() ? 1 : 0];
+  ItemRankingView& v = r.views[rbFruitTotal->isChecked() ? 1 : 0];
   const int line = memoFruit->textCursor().block().blockNumber();
   auto select = [&] {
     SelectMemoLine(*memoFruit, line);
@@ -520,7 +520,7 @@ void ItemsPage::rbFruitClick() {
   ShowItemRanking(r.shownKind < 0 ? 16 : r.shownKind, 0);
 }
 
-void ItemsPage::rbFruitSekiClick() {
+void ItemsPage::rbFruitTotalClick() {
   ItemRankingState& r = host_.ranking();
   if (r.selectionFlag) r.views[1].selectedName = r.views[0].selectedName;
   ShowItemRanking(r.shownKind < 0 ? 16 : r.shownKind, 0);

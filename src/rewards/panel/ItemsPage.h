@@ -45,7 +45,7 @@ class ItemsPage {
   void imFruitBackMouseDown(QPoint at);
   void imFruitMouseDown();
   void rbFruitClick();
-  void rbFruitSekiClick();
+  void rbFruitTotalClick();
   void spbtnFruUpClick();
   void spbtnFruDownClick();
   // The features that join later plug their hooks in here.
@@ -74,12 +74,12 @@ class ItemsPage {
   QWidget* tsFruit;
   QPlainTextEdit* memoFruit;
   QRadioButton* rbFruit;
-  QRadioButton* rbFruitSeki;
+  QRadioButton* rbFruitTotal;
   QLabel* lbFruit;
   QLabel* imFruit;
   QLabel* lbFruRate;
   QLabel* lbSi;
-  QLabel* Label2;
+  QLabel* lbSlash;
   QLabel* lbBo;
   QLabel* imFruitBack;
   QToolButton* spbtnFruUp;

@@ -219,9 +219,9 @@ NewsPage::NewsPage(QWidget* page, QTextEdit* edit, NewsPageHost host)
              "［すべて選択］ … 表示するニュースの種類を，すべて選びます。［更新］で表示されます。");
   btNewsClearAll = button("btNewsClearAll", "すべてクリア", 124, 110, 0,
                           "［すべてクリア］ … 表示するニュースの種類の選択を，すべて外します。");
-  btNewsHyouji = button("btNewsHyouji", "更新", 8 + width - 110, 110, 0,
-                        "［更新］ … 選んだ種類のニュースを，最新の状態で表示します。");
-  QObject::connect(btNewsHyouji, &QPushButton::clicked, tsNews, [this] { btNewsHyoujiClick(); });
+  btShowNews = button("btNewsHyouji", "更新", 8 + width - 110, 110, 0,
+                      "［更新］ … 選んだ種類のニュースを，最新の状態で表示します。");
+  QObject::connect(btShowNews, &QPushButton::clicked, tsNews, [this] { btShowNewsClick(); });
   QObject::connect(btNewsSelectAll, &QPushButton::clicked, tsNews,
                    [this] { btNewsSelectAllClick(btNewsSelectAll); });
   QObject::connect(btNewsClearAll, &QPushButton::clicked, tsNews,
@@ -299,7 +299,7 @@ void NewsPage::ShowNews() {
   imNewsTitleClick();
 }
 
-void NewsPage::btNewsHyoujiClick() {
+void NewsPage::btShowNewsClick() {
   RestTimeState& s = host_.state();
   s.newsAge = -1;
   s.newsTitleTag = 0;

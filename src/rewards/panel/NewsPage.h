@@ -49,7 +49,7 @@ class NewsPage {
   // Fills the page from the news file when it changed, then runs the title
   // click.
   void ShowNews();
-  void btNewsHyoujiClick();
+  void btShowNewsClick();
   // Shared by "すべて選択" (Tag 1: all checked) and "すべてクリア" (Tag 0).
   void btNewsSelectAllClick(QObject* sender);
   void imNewsTitleClick();
@@ -61,7 +61,7 @@ class NewsPage {
   QTextEdit* reNews;
   QLabel* imNewsTitle;
   std::array<QCheckBox*, 6> cbNews{};
-  QPushButton* btNewsHyouji;
+  QPushButton* btShowNews;
   QPushButton* btNewsSelectAll;
   QPushButton* btNewsClearAll;
 

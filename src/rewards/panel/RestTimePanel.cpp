@@ -22,8 +22,8 @@ RestTimePanel::RestTimePanel(RestTimePanelControls controls, RestTimePanelHost h
     const int index = c_.pcFruit->indexOf(pages[i]);
     if (index >= 0) c_.pcFruit->setTabText(index, QString::fromUtf8(captions[i]));
   }
-  c_.pnKirokuFruit->setStatusTip(QString::fromUtf8(kRestTimePanelHint));
-  c_.bbYasumijikan->setStatusTip(QStringLiteral(
+  c_.pnRestTime->setStatusTip(QString::fromUtf8(kRestTimePanelHint));
+  c_.bbRestTime->setStatusTip(QStringLiteral(
       "［休み時間］ … 休み時間モードと勉強時間モードを切り替えます。　【ｷｰﾎﾞｰﾄﾞ】<Shift>+<F7>"));
   QObject::connect(c_.pcFruit, &QTabWidget::currentChanged, c_.pcFruit, [this](int) {
     if (RestTimeShown()) pcFruitChange();
@@ -32,9 +32,9 @@ RestTimePanel::RestTimePanel(RestTimePanelControls controls, RestTimePanelHost h
 
 RestTimePanel::~RestTimePanel() = default;
 
-bool RestTimePanel::RestTimeShown() const { return !c_.pnKirokuFruit->isHidden(); }
+bool RestTimePanel::RestTimeShown() const { return !c_.pnRestTime->isHidden(); }
 
-void RestTimePanel::bbYasumijikanClick(bool withSender) {
+void RestTimePanel::bbRestTimeClick(bool withSender) {
   if (host_.dataPathAlive && !host_.dataPathAlive()) return;
   if (host_.endExcavationChance) host_.endExcavationChance();
   RestTimeState& s = host_.state();
@@ -55,30 +55,31 @@ void RestTimePanel::bbYasumijikanClick(bool withSender) {
   if (!withSender) return;
 
   const bool show = !RestTimeShown();
-  c_.pnKirokuFruit->setVisible(show);
-  c_.pnKirokuFruit->raise();
-  for (QWidget* w : {c_.pnKirokuTest, c_.reKojinKiroku, c_.btAllTestHyouji, c_.lbKojinKirokuMes, c_.bbHyouka})
+  c_.pnRestTime->setVisible(show);
+  c_.pnRestTime->raise();
+  for (QWidget* w : {c_.pnTestRecords, c_.rePersonalRecords, c_.btShowAllTests, c_.lbPersonalRecordsNote,
+                     c_.bbTestFeedback})
     if (w) w->setVisible(!show);
   const int testPage = c_.pcTest ? c_.pcTest->currentIndex() : 0;
   if (c_.pnSelectGraph) c_.pnSelectGraph->setVisible(!show && testPage == 0);
-  if (c_.pnSelectJuni) c_.pnSelectJuni->setVisible(!show && testPage == 1);
+  if (c_.pnSelectRanking) c_.pnSelectRanking->setVisible(!show && testPage == 1);
   if (show) {
     if (host_.setCaption) host_.setCaption("休み時間モード");
     pcFruitChange();
-    c_.bbYasumijikan->setText(QStringLiteral("勉強時間"));
-    if (c_.pnKojinKiroku) {
-      recordsHint_ = c_.pnKojinKiroku->statusTip().toStdString();
-      c_.pnKojinKiroku->setStatusTip(c_.pnKirokuFruit->statusTip());
+    c_.bbRestTime->setText(QStringLiteral("勉強時間"));
+    if (c_.pnPersonalRecords) {
+      recordsHint_ = c_.pnPersonalRecords->statusTip().toStdString();
+      c_.pnPersonalRecords->setStatusTip(c_.pnRestTime->statusTip());
     }
     tmMap_->start();
     if (host_.guideStep) host_.guideStep(8192, 3);
   } else {
     if (host_.restoreCaption) host_.restoreCaption();
-    if (host_.updateZenkokuButton) host_.updateZenkokuButton();
-    c_.bbYasumijikan->setText(QStringLiteral("休み時間"));
+    if (host_.updateContestButton) host_.updateContestButton();
+    c_.bbRestTime->setText(QStringLiteral("休み時間"));
     if (c_.bbTalk) c_.bbTalk->setVisible(false);
-    if (c_.bbZenkokuJuni) c_.bbZenkokuJuni->setVisible(true);
-    if (c_.pnKojinKiroku) c_.pnKojinKiroku->setStatusTip(QString::fromStdString(recordsHint_));
+    if (c_.bbContestRanking) c_.bbContestRanking->setVisible(true);
+    if (c_.pnPersonalRecords) c_.pnPersonalRecords->setStatusTip(QString::fromStdString(recordsHint_));
     tmMap_->stop();
     if (host_.guideStep) host_.guideStep(0x3800, 2);
   }
@@ -88,7 +89,7 @@ void RestTimePanel::pcFruitChange() {
   if (host_.endExcavationChance) host_.endExcavationChance();
   tmMap_->start();
   if (c_.bbTalk) c_.bbTalk->setVisible(false);
-  if (c_.bbZenkokuJuni) c_.bbZenkokuJuni->setVisible(true);
+  if (c_.bbContestRanking) c_.bbContestRanking->setVisible(true);
   QWidget* page = c_.pcFruit->currentWidget();
   const int base = tmMap_->property("tag").toInt();
   if (page == c_.tsFruit) {
@@ -105,11 +106,11 @@ void RestTimePanel::pcFruitChange() {
     if (c_.bbTalk) c_.bbTalk->setVisible(true);
     tmMap_->setInterval(100);
   } else if (page == c_.tsWinner) {
-    if (c_.bbZenkokuJuni) c_.bbZenkokuJuni->setVisible(false);
+    if (c_.bbContestRanking) c_.bbContestRanking->setVisible(false);
     tmMap_->setInterval(500);
     if (host_.showWinners) host_.showWinners();
   } else if (page == c_.tsNews) {
-    if (c_.bbZenkokuJuni) c_.bbZenkokuJuni->setVisible(false);
+    if (c_.bbContestRanking) c_.bbContestRanking->setVisible(false);
     tmMap_->setInterval(500);
     if (host_.news) host_.news->ShowNews();
   } else {

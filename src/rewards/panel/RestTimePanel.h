@@ -1,6 +1,6 @@
 #pragma once
 // The two faces of the records panel: the test records and the rest-time
-// panel `pnKirokuFruit` with its five pages, switched by `bbYasumijikan`
+// panel `pnRestTime` with its five pages, switched by `bbRestTime`
 // ("休み時間" / "勉強時間"), and the page change of `pcFruit` with the
 // intervals of the map timer `tmMap` (base 1000 ms in its Tag; running only
 // while the rest-time panel shows).
@@ -21,9 +21,9 @@ struct ItemRankingState;
 struct RestTimeState;
 
 struct RestTimePanelControls {
-  QPushButton* bbYasumijikan = nullptr;
-  QWidget* pnKojinKiroku = nullptr;
-  QWidget* pnKirokuFruit = nullptr;
+  QPushButton* bbRestTime = nullptr;
+  QWidget* pnPersonalRecords = nullptr;
+  QWidget* pnRestTime = nullptr;
   QTabWidget* pcFruit = nullptr;
   QWidget* tsFruit = nullptr;
   QWidget* tsLg = nullptr;
@@ -31,16 +31,16 @@ struct RestTimePanelControls {
   QWidget* tsWinner = nullptr;
   QWidget* tsNews = nullptr;
   // The test records' face.
-  QWidget* pnKirokuTest = nullptr;
-  QWidget* reKojinKiroku = nullptr;
-  QWidget* btAllTestHyouji = nullptr;
-  QWidget* lbKojinKirokuMes = nullptr;
-  QWidget* bbHyouka = nullptr;  // "テスト感想"
+  QWidget* pnTestRecords = nullptr;
+  QWidget* rePersonalRecords = nullptr;
+  QWidget* btShowAllTests = nullptr;
+  QWidget* lbPersonalRecordsNote = nullptr;
+  QWidget* bbTestFeedback = nullptr;  // "テスト感想"
   QTabWidget* pcTest = nullptr;
   QWidget* pnSelectGraph = nullptr;
-  QWidget* pnSelectJuni = nullptr;
+  QWidget* pnSelectRanking = nullptr;
   QWidget* bbTalk = nullptr;
-  QWidget* bbZenkokuJuni = nullptr;
+  QWidget* bbContestRanking = nullptr;
 };
 
 struct RestTimePanelHost {
@@ -52,7 +52,7 @@ struct RestTimePanelHost {
   // folder's check.
   std::function<void(const std::string&)> setCaption;
   std::function<void()> restoreCaption;
-  std::function<void()> updateZenkokuButton;
+  std::function<void()> updateContestButton;
   std::function<void(int event, int task)> guideStep;
   std::function<bool()> dataPathAlive;
   // Features of their own issues (stand-ins until then): the dig in
@@ -82,7 +82,7 @@ class RestTimePanel {
   ~RestTimePanel();
 
   // withSender false: a refresh without switching.
-  void bbYasumijikanClick(bool withSender);
+  void bbRestTimeClick(bool withSender);
   void pcFruitChange();
   bool RestTimeShown() const;
 

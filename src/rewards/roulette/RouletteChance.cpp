@@ -27,7 +27,7 @@ RouletteChance::~RouletteChance() = default;
 
 RouletteWindow& RouletteChance::Window() {
   if (!window_) {
-    RuretChanceHost w = host_.window;
+    RouletteWindowHost w = host_.window;
     if (!w.random) w.random = host_.random;
     if (!w.bonusAmount && host_.settings)
       w.bonusAmount = [this] { return host_.settings().RouletteBonusPoints; };
@@ -56,17 +56,17 @@ void RouletteChance::RunRouletteChance() {
   TitleAnimation& a = *host_.animation;
   ItemBoard& board = a.Board;
   a.RoulettePending = false;
-  // 1. The quality gate of a plain run.
+  // The quality gate of a plain run.
   const RouletteRunFacts facts = host_.runFacts ? host_.runFacts() : RouletteRunFacts{};
   a.SpinCounter = RouletteQualityGate(a.SpinCounter, facts, host_.random);
-  // 2. No spin: the chance is over.
+  // No spin: the chance is over.
   if (a.SpinCounter <= 0) {
     a.SpinCounter = 0;
     a.ExtraChances = 0;
     a.UpdateTitleAnimation();
     return;
   }
-  // 3. The bonuses of this chance.
+  // The bonuses of this chance.
   if (host_.hideRecordsPanel) host_.hideRecordsPanel();
   board.BonusFinalItems = 0;
   board.RankupWon = board.StraightWon = false;
@@ -75,18 +75,18 @@ void RouletteChance::RunRouletteChance() {
   board.RouletteBonus = host_.settings ? host_.settings().RouletteBonusPoints : 2000;
   CountLaneRuns(board);
   const int before = CountStraightLanes(board);
-  // 4. Only the kinds drawn in this run can be chosen.
+  // Only the kinds drawn in this run can be chosen.
   RouletteWindow& w = Window();
-  w.cbNoRuret->setChecked(NoMoreRoulette);
+  w.cbNoRoulette->setChecked(NoMoreRoulette);
   w.ChanceTag = 0;
   w.StraightMultiplier = multiplier;
-  // 5. The towers as they stand before the first spin.
+  // The towers as they stand before the first spin.
   if (host_.settings && RestTimeSwitchOn(host_.settings())) {
     QApplication::processEvents();
     a.DrawQuestionItems();
   }
   w.EnableDrawnKinds(board);
-  // 6. One showing per chance, while extra chances remain.
+  // One showing per chance, while extra chances remain.
   for (;;) {
     spin_->Spins = a.SpinCounter;
     spin_->Prepare();
@@ -114,7 +114,7 @@ void RouletteChance::RunRouletteChance() {
     // The close ends the spins; before "スタート" it forfeits the extra chances.
     a.SpinCounter = 0;
     if (w.ForfeitExtra) a.ExtraChances = 0;
-    if (!w.cbNoRuret->isChecked() && a.ExtraChances > 0) {
+    if (!w.cbNoRoulette->isChecked() && a.ExtraChances > 0) {
       ++w.ChanceTag;
       a.SpinCounter = 1;
     }
@@ -123,9 +123,9 @@ void RouletteChance::RunRouletteChance() {
     if (!more || a.SpinCounter <= 0) break;
   }
   a.SpinCounter = 0;
-  // 7. The choice holds until the next player change.
-  NoMoreRoulette = w.cbNoRuret->isChecked() || (host_.settings && !host_.settings().RouletteChance);
-  // 8. A straight challenge that made a new straight.
+  // The choice holds until the next player change.
+  NoMoreRoulette = w.cbNoRoulette->isChecked() || (host_.settings && !host_.settings().RouletteChance);
+  // A straight challenge that made a new straight.
   CountLaneRuns(board);
   if (CountStraightLanes(board) > before) {
     if (host_.addNews) host_.addNews(2, "ルーレットチャンスで，ストレートチャレンジに成功");

@@ -26,7 +26,7 @@ struct RouletteChanceHost {
   std::function<void()> hideRecordsPanel;
   RandomBelow random;
   QWidget* mainWindow = nullptr;
-  RuretChanceHost window;
+  RouletteWindowHost window;
   // Shows the window modally (exec); tests script the window here.
   std::function<void(RouletteWindow&)> showModal;
 };

@@ -54,10 +54,10 @@ RouletteTick RouletteSpin::Tick() {
   auto slot = [this](int i) -> ItemSlotData* {
     return i >= 0 && i < kItemSlotCount ? &board_.ItemSlot[static_cast<std::size_t>(i)] : nullptr;
   };
-  // 1. The slot the marker left gets its kind back.
+  // The slot the marker left gets its kind back.
   if (StopAsked && SavedTaken)
     if (ItemSlotData* s = slot(PreviousSlot)) s->Item = SavedKind;
-  // 3. One row up the lane; past the last slot in use the next lane's bottom.
+  // One row up the lane; past the last slot in use the next lane's bottom.
   if (Tag == 0 && Interval < StopThreshold) {
     MarkerSlot += 4;
     if (MarkerSlot > board_.SlotsInUse - 1) {
@@ -67,7 +67,7 @@ RouletteTick RouletteSpin::Tick() {
     out.moved = true;
     ++Moves;
   }
-  // 4. After the stop the marker covers the slot it stands on.
+  // After the stop the marker covers the slot it stands on.
   if (StopAsked && Running)
     if (ItemSlotData* s = slot(MarkerSlot)) {
       SavedKind = s->Item;
@@ -77,9 +77,9 @@ RouletteTick RouletteSpin::Tick() {
   // 2 and 5: the previous slot repainted, the marker drawn, both shown.
   if (paint) paint(PreviousSlot, MarkerSlot);
   PreviousSlot = MarkerSlot;
-  // 6. Before the stop the marker only runs.
+  // Before the stop the marker only runs.
   if (!(StopAsked && Running)) return out;
-  // 7. Slowing down, then ten slow ticks, then the result.
+  // Slowing down, then ten slow ticks, then the result.
   out.slowing = true;
   if (Tag == 0) {
     Interval += 50;

@@ -1,7 +1,7 @@
 #pragma once
 // The roulette chance without its window: the extra chances of a finished
 // run, the quality gate of a plain run, and one spin of the marker over the
-// item slots as a state machine that the timer `tmRuret` (or a test) steps
+// item slots as a state machine that the timer `tmRoulette` (or a test) steps
 // one tick at a time.
 //
 // Before "ストップ" the marker moves one row up its lane every tick (lane by
@@ -60,7 +60,7 @@ class RouletteSpin {
   // "スタート": the timer runs. "ストップ": the stop is asked.
   void Start() { Running = true; }
   void AskStop() { StopAsked = true; }
-  // One event of `tmRuret`.
+  // One event of `tmRoulette`.
   RouletteTick Tick();
   // A spin cut short (the window closed): the covered slot gets its kind
   // back, so no marker stays in the slots.

@@ -126,7 +126,7 @@ void RouletteWheel::paintEvent(QPaintEvent*) {
   p.drawPath(pointer);
 }
 
-RouletteWindow::RouletteWindow(QWidget* mainWindow, RuretChanceHost host)
+RouletteWindow::RouletteWindow(QWidget* mainWindow, RouletteWindowHost host)
     : QDialog(mainWindow), host_(std::move(host)) {
   setObjectName(QStringLiteral("FormRuretChance"));
   setWindowTitle(QStringLiteral("ルーレットチャンス"));
@@ -151,15 +151,15 @@ RouletteWindow::RouletteWindow(QWidget* mainWindow, RuretChanceHost host)
   pnBtns = new QWidget(this);
   pnBtns->setObjectName(QStringLiteral("pnBtns"));
   pnBtns->setGeometry(236, 58, 316, 150);
-  sbCha1 = new QToolButton(pnBtns);
-  sbCha1->setObjectName(QStringLiteral("sbCha1"));
-  sbCha1->setText(QStringLiteral("ランクアップ・チャレンジ"));
-  sbCha1->setGeometry(0, 0, 154, 40);
-  sbCha2 = new QToolButton(pnBtns);
-  sbCha2->setObjectName(QStringLiteral("sbCha2"));
-  sbCha2->setText(QStringLiteral("ストレート・チャレンジ"));
-  sbCha2->setGeometry(160, 0, 154, 40);
-  for (QToolButton* b : {sbCha1, sbCha2}) {
+  sbRankUpChallenge = new QToolButton(pnBtns);
+  sbRankUpChallenge->setObjectName(QStringLiteral("sbCha1"));
+  sbRankUpChallenge->setText(QStringLiteral("ランクアップ・チャレンジ"));
+  sbRankUpChallenge->setGeometry(0, 0, 154, 40);
+  sbStraightChallenge = new QToolButton(pnBtns);
+  sbStraightChallenge->setObjectName(QStringLiteral("sbCha2"));
+  sbStraightChallenge->setText(QStringLiteral("ストレート・チャレンジ"));
+  sbStraightChallenge->setGeometry(160, 0, 154, 40);
+  for (QToolButton* b : {sbRankUpChallenge, sbStraightChallenge}) {
     b->setCheckable(true);
     b->setStyleSheet(
         QStringLiteral("QToolButton { background: #E8F4FF; border: 2px solid #5090D0; border-radius: 8px; }"
@@ -167,8 +167,9 @@ RouletteWindow::RouletteWindow(QWidget* mainWindow, RuretChanceHost host)
                        "font-weight: bold; }"));
     connect(b, &QToolButton::clicked, this, [this, b] {
       // The two challenges release each other.
-      if (b->isChecked()) (b == sbCha1 ? sbCha2 : sbCha1)->setChecked(false);
-      sbCha1Click();
+      if (b->isChecked())
+        (b == sbRankUpChallenge ? sbStraightChallenge : sbRankUpChallenge)->setChecked(false);
+      challengeButtonClick();
     });
   }
   for (int i = 0; i < 10; ++i) {
@@ -186,24 +187,24 @@ RouletteWindow::RouletteWindow(QWidget* mainWindow, RuretChanceHost host)
       if (sb[static_cast<std::size_t>(i)]->isChecked())
         for (int j = 0; j < 10; ++j)
           if (j != i) sb[static_cast<std::size_t>(j)]->setChecked(false);
-      sb0Click();
+      itemButtonClick();
     });
     sb[static_cast<std::size_t>(i)] = b;
   }
 
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  messageLine1 = new QLabel(this);
+  messageLine1->setObjectName(QStringLiteral("Label1"));
   // The two message lines reach from the wheel to the window's edge: the
   // longest message ("チャレンジ成功です。…") needs their whole width.
-  Label1->setGeometry(230, 214, 326, 22);
-  Label2 = new QLabel(this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(230, 236, 326, 22);
+  messageLine1->setGeometry(230, 214, 326, 22);
+  messageLine2 = new QLabel(this);
+  messageLine2->setObjectName(QStringLiteral("Label2"));
+  messageLine2->setGeometry(230, 236, 326, 22);
   lbBonus = new QLabel(this);
   lbBonus->setObjectName(QStringLiteral("lbBonus"));
   lbBonus->setGeometry(236, 262, 316, 26);
   lbBonus->setStyleSheet(QStringLiteral("QLabel { color: #C00060; font-weight: bold; }"));
-  for (QLabel* l : {Label1, Label2}) l->setWordWrap(false);
+  for (QLabel* l : {messageLine1, messageLine2}) l->setWordWrap(false);
 
   btStart = new QPushButton(QStringLiteral("スタート"), this);
   btStart->setObjectName(QStringLiteral("btStart"));
@@ -213,29 +214,29 @@ RouletteWindow::RouletteWindow(QWidget* mainWindow, RuretChanceHost host)
   btClose->setObjectName(QStringLiteral("btClose"));
   btClose->setGeometry(436, 300, 116, 52);
   btClose->setAutoDefault(true);
-  cbNoRuret = new QCheckBox(QStringLiteral("以後，ルーレット"), this);
-  cbNoRuret->setObjectName(QStringLiteral("cbNoRuret"));
-  cbNoRuret->setGeometry(12, 352, 200, 20);
-  lbNoRuret = new QLabel(QStringLiteral("チャンスをしない"), this);
-  lbNoRuret->setObjectName(QStringLiteral("lbNoRuret"));
-  lbNoRuret->setGeometry(32, 372, 180, 20);
+  cbNoRoulette = new QCheckBox(QStringLiteral("以後，ルーレット"), this);
+  cbNoRoulette->setObjectName(QStringLiteral("cbNoRuret"));
+  cbNoRoulette->setGeometry(12, 352, 200, 20);
+  lbNoRoulette = new QLabel(QStringLiteral("チャンスをしない"), this);
+  lbNoRoulette->setObjectName(QStringLiteral("lbNoRuret"));
+  lbNoRoulette->setGeometry(32, 372, 180, 20);
 
-  Label1->clear();
-  Label2->clear();
-  sbCha1->setToolTip(QStringLiteral("ランクアップチャレンジを実行します。"));
-  sbCha2->setToolTip(QStringLiteral("ストレートチャレンジを実行します。"));
+  messageLine1->clear();
+  messageLine2->clear();
+  sbRankUpChallenge->setToolTip(QStringLiteral("ランクアップチャレンジを実行します。"));
+  sbStraightChallenge->setToolTip(QStringLiteral("ストレートチャレンジを実行します。"));
   btStart->setToolTip(QStringLiteral("ルーレットを始動／停止します。"));
   btClose->setToolTip(QStringLiteral("フォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
-  cbNoRuret->setToolTip(Q(kNoRouletteHint));
-  lbNoRuret->setToolTip(Q(kNoRouletteHint));
+  cbNoRoulette->setToolTip(Q(kNoRouletteHint));
+  lbNoRoulette->setToolTip(Q(kNoRouletteHint));
 
   connect(btStart, &QPushButton::clicked, this, [this] { btStartClick(); });
   connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
   btStart->installEventFilter(this);
 
-  tmRuret_ = new QTimer(this);
-  tmRuret_->setInterval(100);
-  connect(tmRuret_, &QTimer::timeout, this, [this] { tmRuretTimer(); });
+  tmRoulette_ = new QTimer(this);
+  tmRoulette_->setInterval(100);
+  connect(tmRoulette_, &QTimer::timeout, this, [this] { tmRouletteTimer(); });
 
   for (int i = 0; i < 10; ++i) DrawItemButton(i, false);
   const std::vector<QImage> pics = host_.itemPictures ? host_.itemPictures() : std::vector<QImage>{};
@@ -294,8 +295,8 @@ void RouletteWindow::PrepareSpin() {
   if (spin_)
     lbTitle->setText(QStringLiteral("ルーレットチャンス　あと") +
                      Q(HanToZen(std::to_string(std::max(0, spin_->Spins)))) + QStringLiteral("回"));
-  tmRuret_->stop();
-  tmRuret_->setInterval(100);
+  tmRoulette_->stop();
+  tmRoulette_->setInterval(100);
   pnBtns->setEnabled(true);
   btClose->setEnabled(true);
   btStart->setEnabled(true);
@@ -313,7 +314,9 @@ void RouletteWindow::FormShow() {
     move(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - statusBar - height()) / 2);
   }
   const QFont f = MainFont(0);
-  for (QWidget* w : std::initializer_list<QWidget*>{this, sbCha1, sbCha2, btStart, btClose}) w->setFont(f);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{this, sbRankUpChallenge, sbStraightChallenge, btStart, btClose})
+    w->setFont(f);
   QFont title = MainFont(20);
   title.setBold(true);
   lbTitle->setFont(title);
@@ -322,12 +325,12 @@ void RouletteWindow::FormShow() {
   if (ChanceTag == 0) {
     if (spin_) spin_->ChosenKind = -1;
     for (QToolButton* b : sb) b->setChecked(false);
-    sbCha1->setChecked(false);
-    sbCha2->setChecked(false);
+    sbRankUpChallenge->setChecked(false);
+    sbStraightChallenge->setChecked(false);
     if (spin_) spin_->Challenge = RouletteChallenge::None;
     pnBtns->setEnabled(true);
-    Label1->clear();
-    Label2->clear();
+    messageLine1->clear();
+    messageLine2->clear();
     lbBonus->clear();
   }
   btClose->setEnabled(true);
@@ -356,8 +359,8 @@ void RouletteWindow::btStartClick() {
   if (!stillHeld_) {
     if (btStart->text() == QStringLiteral("スタート")) {
       spin_->Start();
-      tmRuret_->setInterval(spin_->Interval);
-      tmRuret_->start();
+      tmRoulette_->setInterval(spin_->Interval);
+      tmRoulette_->start();
       btStart->setText(QStringLiteral("ストップ"));
       btStart->setStyleSheet(
           QStringLiteral("QPushButton { color: red; font-weight: bold; font-size: 16pt; }"));
@@ -374,20 +377,20 @@ void RouletteWindow::btStartClick() {
   stillHeld_ = host_.enterOrSpaceDown && host_.enterOrSpaceDown();
 }
 
-void RouletteWindow::tmRuretTimer() {
+void RouletteWindow::tmRouletteTimer() {
   if (!spin_) return;
   const RouletteTick t = spin_->Tick();
   if (t.moved) {
     // The wheel turns one segment on with every move of the marker.
     wheel->setProperty("target", wheel->property("target").toDouble() + 36);
   }
-  tmRuret_->setInterval(spin_->Interval);
+  tmRoulette_->setInterval(spin_->Interval);
   if (t.slowing) {
     StopEffectSound();
     PlayEffectResource("RURET", SndAsync | SndNoStop);
   }
   if (!t.ended) return;
-  tmRuret_->stop();
+  tmRoulette_->stop();
   // The wheel comes to rest with the slot's new kind under the pointer.
   const int slot = spin_->MarkerSlot;
   const int kind =
@@ -431,14 +434,14 @@ void RouletteWindow::closeEvent(QCloseEvent* e) {
     spin_->StopAsked = true;
     spin_->Running = false;
   }
-  tmRuret_->stop();
+  tmRoulette_->stop();
   StopEffectSound();
   // The close always ends the showing (exec returns).
   e->accept();
   done(QDialog::Rejected);
 }
 
-void RouletteWindow::sb0Click() {
+void RouletteWindow::itemButtonClick() {
   if (!spin_) return;
   spin_->ChosenKind = -1;
   for (int i = 0; i < 10; ++i)
@@ -469,28 +472,28 @@ void FitRouletteLine(QLabel* line, QFont font) {
 
 void RouletteWindow::RefreshChallengeLabels() {
   const int bonus = host_.bonusAmount ? host_.bonusAmount() : 2000;
-  if (sbCha1->isChecked()) {
-    Label1->setText(QStringLiteral("ルーレットの停止した場所が，選んだアイテムと同じなら"));
-    Label2->setText(QStringLiteral("チャレンジ成功です。アイテムがワンランクアップします。"));
+  if (sbRankUpChallenge->isChecked()) {
+    messageLine1->setText(QStringLiteral("ルーレットの停止した場所が，選んだアイテムと同じなら"));
+    messageLine2->setText(QStringLiteral("チャレンジ成功です。アイテムがワンランクアップします。"));
     lbBonus->setText(QStringLiteral("《 成功すると，特別ボーナス %1 pt 》").arg(bonus));
-  } else if (sbCha2->isChecked()) {
-    Label1->setText(QStringLiteral("ルーレットの停止した場所が，選んだアイテムに変わります。"));
-    Label2->setText(QStringLiteral("その結果，同じアイテムが５個以上並べば，チャレンジ成功です。"));
+  } else if (sbStraightChallenge->isChecked()) {
+    messageLine1->setText(QStringLiteral("ルーレットの停止した場所が，選んだアイテムに変わります。"));
+    messageLine2->setText(QStringLiteral("その結果，同じアイテムが５個以上並べば，チャレンジ成功です。"));
     lbBonus->setText(QStringLiteral("《 成功すると，特別ボーナス %1 pt 》")
                          .arg(static_cast<qint64>(bonus) * StraightMultiplier));
   } else {
-    Label1->clear();
-    Label2->clear();
+    messageLine1->clear();
+    messageLine2->clear();
     lbBonus->clear();
   }
-  for (QLabel* line : {Label1, Label2, lbBonus}) FitRouletteLine(line, font());
+  for (QLabel* line : {messageLine1, messageLine2, lbBonus}) FitRouletteLine(line, font());
 }
 
-void RouletteWindow::sbCha1Click() {
+void RouletteWindow::challengeButtonClick() {
   if (spin_)
-    spin_->Challenge = sbCha1->isChecked()   ? RouletteChallenge::Rankup
-                       : sbCha2->isChecked() ? RouletteChallenge::Straight
-                                             : RouletteChallenge::None;
+    spin_->Challenge = sbRankUpChallenge->isChecked()     ? RouletteChallenge::Rankup
+                       : sbStraightChallenge->isChecked() ? RouletteChallenge::Straight
+                                                          : RouletteChallenge::None;
   RefreshChallengeLabels();
 }
 
@@ -499,15 +502,15 @@ void RouletteWindow::keyPressEvent(QKeyEvent* e) {
   if (key == Qt::Key_Control) {
     if (!pnBtns->isEnabled()) return;
     // none -> rank-up -> straight -> none
-    if (sbCha1->isChecked()) {
-      sbCha1->setChecked(false);
-      sbCha2->setChecked(true);
-    } else if (sbCha2->isChecked()) {
-      sbCha2->setChecked(false);
+    if (sbRankUpChallenge->isChecked()) {
+      sbRankUpChallenge->setChecked(false);
+      sbStraightChallenge->setChecked(true);
+    } else if (sbStraightChallenge->isChecked()) {
+      sbStraightChallenge->setChecked(false);
     } else {
-      sbCha1->setChecked(true);
+      sbRankUpChallenge->setChecked(true);
     }
-    sbCha1Click();
+    challengeButtonClick();
     return;
   }
   if (key == Qt::Key_Escape) {

@@ -34,7 +34,7 @@ class RouletteWheel : public QWidget {
   void paintEvent(QPaintEvent*) override;
 };
 
-struct RuretChanceHost {
+struct RouletteWindowHost {
   std::function<std::string()> fontName;
   std::function<std::vector<QImage>()> itemPictures;  // imlFruit: kind x 2 + phase
   RandomBelow random;
@@ -51,16 +51,16 @@ inline constexpr const char* kNoRouletteHint =
 
 class RouletteWindow : public QDialog {
  public:
-  RouletteWindow(QWidget* mainWindow, RuretChanceHost host);
+  RouletteWindow(QWidget* mainWindow, RouletteWindowHost host);
   ~RouletteWindow() override;
 
-  // The spin this window drives (the chance's), and the timer `tmRuret`
+  // The spin this window drives (the chance's), and the timer `tmRoulette`
   // of the main window (owned here; tests step the spin without it).
   void SetSpin(RouletteSpin* spin) { spin_ = spin; }
-  QTimer* tmRuret() const { return tmRuret_; }
-  // One `tmRuret` event: a tick of the spin with its sounds, labels and
+  QTimer* tmRoulette() const { return tmRoulette_; }
+  // One `tmRoulette` event: a tick of the spin with its sounds, labels and
   // buttons.
-  void tmRuretTimer();
+  void tmRouletteTimer();
   // `PrepareRouletteSpin`'s share of the window.
   void PrepareSpin();
   // Puts every item button off, then on for the kinds present in a slot in
@@ -71,21 +71,21 @@ class RouletteWindow : public QDialog {
   void btStartClick();
   void btStartMouseUp() { stillHeld_ = false; }
   void btCloseClick();
-  void sb0Click();
-  void sbCha1Click();
+  void itemButtonClick();
+  void challengeButtonClick();
 
   QLabel* lbTitle;
   QWidget* pnBtns;
-  QToolButton* sbCha1;
-  QToolButton* sbCha2;
+  QToolButton* sbRankUpChallenge;
+  QToolButton* sbStraightChallenge;
   std::array<QToolButton*, 10> sb{};
-  QLabel* Label1;
-  QLabel* Label2;
+  QLabel* messageLine1;
+  QLabel* messageLine2;
   QLabel* lbBonus;
   QPushButton* btStart;
   QPushButton* btClose;
-  QCheckBox* cbNoRuret;
-  QLabel* lbNoRuret;
+  QCheckBox* cbNoRoulette;
+  QLabel* lbNoRoulette;
   RouletteWheel* wheel;
 
   // The chances shown since the run (the window's Tag).
@@ -110,9 +110,9 @@ class RouletteWindow : public QDialog {
   void DrawItemButton(int kind, bool enabled);
   void RefreshChallengeLabels();
   QFont MainFont(int size) const;
-  RuretChanceHost host_;
+  RouletteWindowHost host_;
   RouletteSpin* spin_ = nullptr;
-  QTimer* tmRuret_ = nullptr;
+  QTimer* tmRoulette_ = nullptr;
   bool stillHeld_ = false;
   std::array<QImage, 10> buttonPictures_;
 };

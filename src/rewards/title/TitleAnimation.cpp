@@ -479,6 +479,125 @@ void TitleAnimation::DrawNoticeBox(QPainter& p, const TitlePictures& pics) {
   }
 }
 
+void TitleAnimation::ShowWork() {
+  if (host_.showPicture) host_.showPicture(Work);
+}
+
+// The start screen (mode 0): the title, the mascots with their lines or the
+// birthday greeting, the site label and the notice box.
+void TitleAnimation::DrawStartScene(const std::vector<std::string>& lines, const TitlePictures& pics,
+                                    int phase) {
+  const SettingsValues& s = host_.settings();
+  if (!pics.background.isNull()) {
+    QPainter p(&Work);
+    p.drawImage(Work.rect(), pics.background);
+  }
+  {
+    QPainter p(&Work);
+    DrawCentred(p, pics.title, Work.width(), 16 + phase);
+  }
+  if (s.ShowCharacter) DrawMascotsOnWork(190, phase);
+  const auto birthdays = host_.birthdays ? host_.birthdays() : std::vector<std::pair<std::string, int>>{};
+  const bool birthdayDue = s.ShowBirthday && !s.BirthdayBackground.empty() && !birthdays.empty();
+  const bool birthdayNow = birthdayDue && Tick % 30 > 15;
+  if (!birthdayNow) {
+    DrawLinesOnWork(lines, phase * 2 + 165, QColor(0x00, 0x00, 0xFF), true);
+  } else {
+    const auto& who = birthdays[static_cast<std::size_t>(BirthdayIndex) % birthdays.size()];
+    const std::string text = FillPlaceholders(s.BirthdayBackground, 1, who.first, std::to_string(who.second));
+    QPainter p(&Work);
+    p.setFont(Font(13));
+    p.setPen(QColor(0x00, 0x00, 0xFF));
+    p.drawText(QRect(0, phase * 2 + 165, Work.width(), 24), Qt::AlignHCenter | Qt::AlignTop, Q(text));
+    BirthdayShown = true;
+  }
+  if (birthdayDue && Tick % 20 == 19)
+    BirthdayIndex = (BirthdayIndex + 1) % static_cast<int>(birthdays.size());
+  {
+    // The site label at the bottom right.
+    QPainter p(&Work);
+    const QFont f = Font(10);
+    p.setFont(f);
+    p.setPen(host_.siteColour ? host_.siteColour() : QColor(0xA0, 0x90, 0x90));
+    const QString site = Q(host_.siteText ? host_.siteText() : std::string("ぺるもらランド"));
+    const QFontMetrics m(f);
+    p.drawText(Work.width() - 4 - m.horizontalAdvance(site), Work.height() - 3 - m.descent(), site);
+  }
+  NoticeBox = 0;
+  NoticeLines.clear();
+  {
+    QPainter p(&Work);
+    DrawNoticeBox(p, pics);
+  }
+}
+
+// The end of a test (mode 4): "FINISH!", the items and the tally.
+void TitleAnimation::DrawFinishScene(const std::vector<std::string>& lines, const TitlePictures& pics,
+                                     int phase) {
+  const SettingsValues& s = host_.settings();
+  {
+    QPainter p(&Work);
+    DrawCentred(p, Picture(pics.finish, QSize(400, 90), "FINISH!", QColor(0x60, 0xC0, 0xFF)), Work.width(),
+                30);
+  }
+  ItemSteps(4);
+  if (TallyBuilt && !TallyStrip.isNull()) {
+    QPainter p(&Work);
+    DrawCentred(p, TallyStrip, Work.width(), 256);
+  }
+  if (s.ShowCharacter) DrawMascotsOnWork(190, phase);
+  DrawLinesOnWork(lines, phase * 2 + 155, Qt::black, true);
+}
+
+// The banner of a new record (modes 5 and 6) in its stages: headline, test
+// name, rank; the contest record goes out with the third stage.
+void TitleAnimation::DrawBannerScene(int mode, const std::vector<std::string>& lines,
+                                     const TitlePictures& pics, int phase) {
+  const SettingsValues& s = host_.settings();
+  if (mode == 6) {
+    if (!pics.background.isNull()) {
+      QPainter p(&Work);
+      p.drawImage(Work.rect(), pics.background);
+    }
+    if (s.ShowRecordBackground) {
+      QPainter p(&Work);
+      for (const Scattered& m : BannerMessages) {
+        const int c = host_.random ? host_.random(16777216) : 0;
+        QFont f = Font(10 + (host_.random ? host_.random(10) : 0));
+        p.setFont(f);
+        p.setPen(QColor((c >> 16 & 0xFF) | 15, (c >> 8 & 0xFF) | 15, (c & 0xFF) | 15));
+        p.drawText(m.x, m.y + QFontMetrics(f).ascent(), Q(m.text));
+      }
+    }
+  }
+  {
+    QPainter p(&Work);
+    if (BannerStage >= 1)
+      DrawCentred(p, BannerHeadline, Work.width(), BannerStage >= 3 ? 20 - phase * 5 : 20);
+    if (BannerStage >= 2) DrawCentred(p, BannerTestName, Work.width(), 130);
+    if (BannerStage >= 3) DrawCentred(p, BannerRank, Work.width(), 200);
+  }
+  if (BannerStage >= 3 && ContestRecordPending) {
+    ContestRecordPending = false;
+    if (host_.sendContestRecord) host_.sendContestRecord();
+  }
+  ItemSteps(mode);
+  const bool rouletteShown = host_.rouletteWindowShown && host_.rouletteWindowShown();
+  if (BannerStage >= 3 && !rouletteShown && TallyBuilt && !TallyStrip.isNull()) {
+    QPainter p(&Work);
+    DrawCentred(p, TallyStrip, Work.width(), 362);
+  }
+  // The row of mascots, and the lines above it, stand as low as the
+  // picture lets them: a lower picture (a smaller screen) lifts them so
+  // that no mascot is cut at its bottom.
+  const int mascotHeight = pics.mascots.empty() ? 0 : pics.mascots.front().height();
+  const int lift = std::max(0, 290 + mascotHeight + 2 - Work.height());
+  if (s.ShowCharacter) DrawMascotsOnWork(290 - lift, phase);
+  DrawLinesOnWork(lines, phase * 2 + 265 - lift, QColor(0x00, 0x00, 0xFF), true);
+  BannerBase = Work;
+  if (BannerStage >= 3) ShowWork();
+}
+
 void TitleAnimation::UpdateTitleAnimation() {
   const SettingsValues& s = host_.settings();
   const int mode = host_.mode();
@@ -502,119 +621,20 @@ void TitleAnimation::UpdateTitleAnimation() {
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
   Work = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
   Work.fill(Qt::white);
-  auto show = [this] {
-    if (host_.showImage1) host_.showImage1(Work);
-  };
 
   switch (mode) {
-    case 0: {
-      if (!pics.background.isNull()) {
-        QPainter p(&Work);
-        p.drawImage(Work.rect(), pics.background);
-      }
-      {
-        QPainter p(&Work);
-        DrawCentred(p, pics.title, Work.width(), 16 + phase);
-      }
-      if (s.ShowCharacter) DrawMascotsOnWork(190, phase);
-      const auto birthdays = host_.birthdays ? host_.birthdays() : std::vector<std::pair<std::string, int>>{};
-      const bool birthdayDue = s.ShowBirthday && !s.BirthdayBackground.empty() && !birthdays.empty();
-      const bool birthdayNow = birthdayDue && Tick % 30 > 15;
-      if (!birthdayNow) {
-        DrawLinesOnWork(lines, phase * 2 + 165, QColor(0x00, 0x00, 0xFF), true);
-      } else {
-        const auto& who = birthdays[static_cast<std::size_t>(BirthdayIndex) % birthdays.size()];
-        const std::string text =
-            FillPlaceholders(s.BirthdayBackground, 1, who.first, std::to_string(who.second));
-        QPainter p(&Work);
-        p.setFont(Font(13));
-        p.setPen(QColor(0x00, 0x00, 0xFF));
-        p.drawText(QRect(0, phase * 2 + 165, Work.width(), 24), Qt::AlignHCenter | Qt::AlignTop, Q(text));
-        BirthdayShown = true;
-      }
-      if (birthdayDue && Tick % 20 == 19)
-        BirthdayIndex = (BirthdayIndex + 1) % static_cast<int>(birthdays.size());
-      {
-        // The site label at the bottom right.
-        QPainter p(&Work);
-        const QFont f = Font(10);
-        p.setFont(f);
-        p.setPen(host_.siteColour ? host_.siteColour() : QColor(0xA0, 0x90, 0x90));
-        const QString site = Q(host_.siteText ? host_.siteText() : std::string("ぺるもらランド"));
-        const QFontMetrics m(f);
-        p.drawText(Work.width() - 4 - m.horizontalAdvance(site), Work.height() - 3 - m.descent(), site);
-      }
-      NoticeBox = 0;
-      NoticeLines.clear();
-      {
-        QPainter p(&Work);
-        DrawNoticeBox(p, pics);
-      }
-      show();
+    case 0:
+      DrawStartScene(lines, pics, phase);
+      ShowWork();
       break;
-    }
-    case 4: {
-      {
-        QPainter p(&Work);
-        DrawCentred(p, Picture(pics.finish, QSize(400, 90), "FINISH!", QColor(0x60, 0xC0, 0xFF)),
-                    Work.width(), 30);
-      }
-      ItemSteps(4);
-      if (TallyBuilt && !TallyStrip.isNull()) {
-        QPainter p(&Work);
-        DrawCentred(p, TallyStrip, Work.width(), 256);
-      }
-      if (s.ShowCharacter) DrawMascotsOnWork(190, phase);
-      DrawLinesOnWork(lines, phase * 2 + 155, Qt::black, true);
-      show();
+    case 4:
+      DrawFinishScene(lines, pics, phase);
+      ShowWork();
       break;
-    }
     case 5:
-    case 6: {
-      if (mode == 6) {
-        if (!pics.background.isNull()) {
-          QPainter p(&Work);
-          p.drawImage(Work.rect(), pics.background);
-        }
-        if (s.ShowRecordBackground) {
-          QPainter p(&Work);
-          for (const Scattered& m : BannerMessages) {
-            const int c = host_.random ? host_.random(16777216) : 0;
-            QFont f = Font(10 + (host_.random ? host_.random(10) : 0));
-            p.setFont(f);
-            p.setPen(QColor((c >> 16 & 0xFF) | 15, (c >> 8 & 0xFF) | 15, (c & 0xFF) | 15));
-            p.drawText(m.x, m.y + QFontMetrics(f).ascent(), Q(m.text));
-          }
-        }
-      }
-      {
-        QPainter p(&Work);
-        if (BannerStage >= 1)
-          DrawCentred(p, BannerHeadline, Work.width(), BannerStage >= 3 ? 20 - phase * 5 : 20);
-        if (BannerStage >= 2) DrawCentred(p, BannerTestName, Work.width(), 130);
-        if (BannerStage >= 3) DrawCentred(p, BannerRank, Work.width(), 200);
-      }
-      if (BannerStage >= 3 && ContestRecordPending) {
-        ContestRecordPending = false;
-        if (host_.sendContestRecord) host_.sendContestRecord();
-      }
-      ItemSteps(mode);
-      const bool rouletteShown = host_.rouletteWindowShown && host_.rouletteWindowShown();
-      if (BannerStage >= 3 && !rouletteShown && TallyBuilt && !TallyStrip.isNull()) {
-        QPainter p(&Work);
-        DrawCentred(p, TallyStrip, Work.width(), 362);
-      }
-      // The row of mascots, and the lines above it, stand as low as the
-      // picture lets them: a lower picture (a smaller screen) lifts them so
-      // that no mascot is cut at its bottom.
-      const int mascotHeight = pics.mascots.empty() ? 0 : pics.mascots.front().height();
-      const int lift = std::max(0, 290 + mascotHeight + 2 - Work.height());
-      if (s.ShowCharacter) DrawMascotsOnWork(290 - lift, phase);
-      DrawLinesOnWork(lines, phase * 2 + 265 - lift, QColor(0x00, 0x00, 0xFF), true);
-      BannerBase = Work;
-      if (BannerStage >= 3) show();
+    case 6:
+      DrawBannerScene(mode, lines, pics, phase);
       break;
-    }
     case 7:
     case 8:
       if (s.ShowCharacter) DrawMascotsInTitles(phase);
@@ -622,7 +642,7 @@ void TitleAnimation::UpdateTitleAnimation() {
       break;
     case 9:
       if (host_.drawBigClock) host_.drawBigClock(Work);
-      show();
+      ShowWork();
       break;
     default: {
       if (host_.testModeRunning && host_.testModeRunning() && RestTimeSwitchOn()) {
@@ -704,7 +724,7 @@ void TitleAnimation::ShowNewRecordBanner(const std::string& rankText) {
                        : Picture(pics.personalBest, QSize(420, 96), "自己ベスト！", QColor(0xFF, 0xB0, 0x40));
 }
 
-bool TitleAnimation::tmSinkirokuTimer() {
+bool TitleAnimation::tmNewRecordTimer() {
   if (BannerStage > 2) return false;
   if (BannerStep > 20) {
     ++BannerStage;
@@ -742,7 +762,7 @@ void TitleAnimation::AnimateNewRecordBanner() {
     }
   }
   p.end();
-  if (host_.showImage1) host_.showImage1(work);
+  if (host_.showPicture) host_.showPicture(work);
 }
 
 }  // namespace pm

@@ -73,7 +73,7 @@ struct TitleHost {
   std::function<QColor()> siteColour;
   // Results: the two title pictures and the question picture.
   std::function<void(const QImage&, const QImage&)> showTitles;
-  std::function<void(const QImage&)> showImage1;
+  std::function<void(const QImage&)> showPicture;
   // The award of the run (items, straights, points); the roulette; the
   // contest's run record; a computer player's trip step; the big clock.
   std::function<void(const ItemBoard&)> award;
@@ -101,10 +101,10 @@ class TitleAnimation {
   TitleHost& Host() { return host_; }
   void RestoreTitleImages();
   void ClearQuestionItems(bool blank, TestRunState& run);
-  // The banner: started by the run's end, stepped by `tmSinkiroku` (60 ms).
+  // The banner: started by the run's end, stepped by `tmNewRecord` (60 ms).
   void ShowNewRecordBanner(const std::string& rankText);
-  // One `tmSinkiroku` event; false once the timer is to stop.
-  bool tmSinkirokuTimer();
+  // One `tmNewRecord` event; false once the timer is to stop.
+  bool tmNewRecordTimer();
   void AnimateNewRecordBanner();
 
   // The roulette's share set by the run's end (and cleared by the start
@@ -171,6 +171,10 @@ class TitleAnimation {
   void DrawMascotsOnWork(int y, int phase);
   void DrawLinesOnWork(const std::vector<std::string>& lines, int y, const QColor& colour, bool columns);
   void DrawNoticeBox(QPainter& p, const TitlePictures& pics);
+  void ShowWork();
+  void DrawStartScene(const std::vector<std::string>& lines, const TitlePictures& pics, int phase);
+  void DrawFinishScene(const std::vector<std::string>& lines, const TitlePictures& pics, int phase);
+  void DrawBannerScene(int mode, const std::vector<std::string>& lines, const TitlePictures& pics, int phase);
   QImage Picture(const QImage& p, QSize fallback, const char* label, QColor colour) const;
   QFont Font(int size) const;
   TitleHost host_;

@@ -303,8 +303,8 @@ struct TestLineLayout {
 // no page-sized one: only its width counts for the layout, and the page is
 // painted from the tokens), font, colours, the test's own settings and the
 // answer frames.
-void SetUpTypesetter(QuestionTypesetter& t, const BalloonPicture& balloon, const PreparedLine& p,
-                     const TestLineEnvironment& env, bool printing, int fontSize) {
+void SetUpTypesetter(QuestionTypesetter& t, const BalloonPicture& balloon, const TestLineEnvironment& env,
+                     bool printing, int fontSize) {
   const QImage::Format format = printing ? QImage::Format_Grayscale8 : QImage::Format_RGB16;
   t.QuestionBitmap = QImage(std::max(1, balloon.Width), std::max(1, printing ? 1 : balloon.Height), format);
   t.QuestionBitmap.fill(balloon.BrushColor);
@@ -385,7 +385,7 @@ DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, boo
   CheckTypesetBounds(line);
   PreparedLine p = PrepareLine(line, hideAnswers, printing && t.settings.printNumbering, env);
 
-  SetUpTypesetter(t, balloon, p, env, printing, fontSize);
+  SetUpTypesetter(t, balloon, env, printing, fontSize);
   TestLineLayout layout{t, env, out, printing, hs, vs, env.materialFolder, {}, {}};
   if (!layout.pictureFolder.empty() && layout.pictureFolder.back() != '/') layout.pictureFolder += '/';
   layout.pictureFolder += "画像/";

@@ -160,7 +160,7 @@ WorksheetPrintWindow::WorksheetPrintWindow(QWidget* owner) : QDialog(owner) {
       udRandom->setValue(udRandom->maximum());
     }
   });
-  connect(firstQuestionSpin, &QSpinBox::editingFinished, this, &WorksheetPrintWindow::ed1Exit);
+  connect(firstQuestionSpin, &QSpinBox::editingFinished, this, &WorksheetPrintWindow::firstQuestionSpinExit);
   connect(lastQuestionSpin, &QSpinBox::editingFinished, this, &WorksheetPrintWindow::ed2Exit);
   connect(btRangeDefault, &QPushButton::clicked, this, [this] {
     lastQuestionSpin->setMinimum(1);
@@ -219,7 +219,7 @@ void WorksheetPrintWindow::SetQuestionCount(int n) {
   udRandom->setValue(udRandom->maximum());
 }
 
-void WorksheetPrintWindow::ed1Exit() {
+void WorksheetPrintWindow::firstQuestionSpinExit() {
   // A first question above the last puts the first box's maximum back.
   if (firstQuestionSpin->value() > lastQuestionSpin->value())
     firstQuestionSpin->setValue(firstQuestionSpin->maximum());

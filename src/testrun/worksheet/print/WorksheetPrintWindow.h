@@ -73,7 +73,7 @@ class WorksheetPrintWindow : public QDialog {
 
   // The main window's test opening: the range of a test of n questions.
   void SetQuestionCount(int n);
-  void ed1Exit();
+  void firstQuestionSpinExit();
   void ed2Exit();
   void UpdateRandomMaximum();
   void LoadPrintSettings(const std::string& name);

@@ -39,7 +39,7 @@ TEST(WorksheetPrintWindow, RangeAndRandomFollowEachOther) {
   w.firstQuestionSpin->selectAll();
   QTest::keyClicks(w.firstQuestionSpin, "15");
   w.lastQuestionSpin->setFocus();  // leaving the box
-  w.ed1Exit();
+  w.firstQuestionSpinExit();
   EXPECT_LE(w.firstQuestionSpin->value(), w.lastQuestionSpin->value());
   QTest::mouseClick(w.btRangeDefault, Qt::LeftButton);
   EXPECT_EQ(w.firstQuestionSpin->value(), 1);
