@@ -500,7 +500,7 @@ int RunEdit(pmdev::Args& args) {
         std::cout << "counts=" << editor.QuestionCountsText << '\n';
       } else if (what == "bookmarks") {
         std::string out;
-        const auto& siori = edit->Siori();
+        const auto& siori = edit->Bookmarks();
         for (std::size_t n = 0; n < 4; ++n) {
           if (n) out += ',';
           const int pos = n < siori.size() ? siori[n].position : -1;

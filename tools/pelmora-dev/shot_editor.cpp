@@ -61,7 +61,7 @@ PELMORA_DEV_WINDOW("TFormEditor", [](const std::string& dataDir) -> QWidget* {
   editor->setFixedSize(1024, 740);
   editor->show();
   editor->MyRichEdit2()->SetSel(editor->MyRichEdit2()->Text().indexOf(QStringLiteral("\r\n")) + 4);
-  editor->MyRichEdit2()->SetSiori(1);
+  editor->MyRichEdit2()->SetBookmark(1);
   editor->UpdateStatusBar(true);
   return editor;
 });

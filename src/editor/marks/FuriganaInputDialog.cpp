@@ -177,7 +177,7 @@ void FuriganaInputDialog::FormShow() {
 
 void FuriganaInputDialog::EditKana1Furigana(const QString& kana) {
   if (!cb1->isChecked()) return;
-  QString reading = QString::fromStdString(HanToZen(kana.toStdString()));
+  QString reading = QString::fromStdString(FullWidthOf(kana.toStdString()));
   if (Hiragana) reading = KatakanaToHiragana(reading);
   Edit1->setText(Edit1->text() + reading);
 }

@@ -72,7 +72,7 @@ int QuestionTypesetter::MeasureToken(const std::string& text, int kind) {
   if (text == "{" || text == "}" || text == "\x01" || text == "\x02") {
     return canvas_.widthIn(settings.formulaFontName, canvas_.size(), text);
   }
-  if (kind == 24 || kind == 0 || text == "(" || text == ")") return canvas_.TextWidth(ZenToHan(text));
+  if (kind == 24 || kind == 0 || text == "(" || text == ")") return canvas_.TextWidth(HalfWidthOf(text));
   if (text == "\x04" || text == "\x07" || text == "\x0F" || text == "\x12" || text == "\x13" ||
       text ==
           "\x16"

@@ -65,7 +65,7 @@ void QuestionTypesetter::PaintText(const QColor& textColor, bool highlight) {
   ComputeAnswerFrames();
   if (settings.webLinkDisplay) ComputeWebLinkSpans();
   for (CalcToken& m : MojiList) {
-    if (m.Kind == 24) m.Text = ZenToHan(m.Text);
+    if (m.Kind == 24) m.Text = HalfWidthOf(m.Text);
   }
   if (layoutOnly) {
     // The strokes still set the final places of tall parentheses; they are
