@@ -247,12 +247,12 @@ DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, boo
 
   QRect box(QPoint(t.SideMargin, t.TopMargin), QSize(1, 1));
   auto takeTokens = [&] {
-    const int n = static_cast<int>(t.MojiList.size());
+    const int n = static_cast<int>(t.Tokens.size());
     for (int i = 0; i + 1 < n; ++i) {
-      const CalcToken& m = t.MojiList[static_cast<std::size_t>(i)];
+      const CalcToken& m = t.Tokens[static_cast<std::size_t>(i)];
       Include(box, QRect(m.Left, m.Top, std::max(1, m.Width), std::max(1, m.Height)));
     }
-    out.tokens.insert(out.tokens.end(), t.MojiList.begin(), t.MojiList.end());
+    out.tokens.insert(out.tokens.end(), t.Tokens.begin(), t.Tokens.end());
     out.empty = out.empty && n == 0;
   };
   // The picture beside the text: scaled by the print limits and the scale,

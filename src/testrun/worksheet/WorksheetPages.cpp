@@ -74,7 +74,7 @@ struct SheetPainter {
     p.restore();
   }
 
-  void PaintTokens(QPainter& p, const MojiList& tokens, AnswerNumbers& numbers) const {
+  void PaintTokens(QPainter& p, const TokenList& tokens, AnswerNumbers& numbers) const {
     bool underline = false, bold = false, inAnswer = false;
     // Inside a numerator the underline would run into the fraction's bar:
     // a fraction is underlined below its denominator only.
@@ -428,7 +428,7 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
         // already holds something: no page goes out blank.
         // The bottom keeps the top's margin from the paper's edge.
         if (d.height + y + 2 * t.TopMargin > pageSize.height() && y > 0) storePage();
-        MojiList tokens = d.tokens;
+        TokenList tokens = d.tokens;
         // The part stands at y below the top margin: a reading above its
         // first line stays out of the margin and off the line before.
         const int shift = y + std::max(0, t.TopMargin - d.box.top());
@@ -441,15 +441,15 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
           const QImage image(d.pictureFiles[slot]);
           if (!image.isNull()) p.drawImage(d.pictureAreas[slot].translated(0, shift), image);
         }
-        t.MojiList = tokens;
-        t.MojiIndex = 0;
+        t.Tokens = tokens;
+        t.TokenIndex = 0;
         p.save();
         p.setPen(QPen(Qt::black, 5));
         // Paper takes one black pen: the strokes (fraction bars, roots) of
         // answers and questions alike, whatever colours the screen uses.
         const QColor answerColor = t.settings.answerColor, questionColor = t.settings.questionColor;
         t.settings.answerColor = t.settings.questionColor = Qt::black;
-        t.PaintMojiList(p);
+        t.PaintTokenList(p);
         t.settings.answerColor = answerColor;
         t.settings.questionColor = questionColor;
         p.restore();
