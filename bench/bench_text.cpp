@@ -38,9 +38,9 @@ void BM_GetFieldEveryField(benchmark::State& state) {
 }
 BENCHMARK(BM_GetFieldEveryField);
 
-void BM_HanToZen(benchmark::State& state) {
+void BM_FullWidthOf(benchmark::State& state) {
   const std::string text = RecordLines(100);
-  for (auto _ : state) benchmark::DoNotOptimize(pm::HanToZen(text));
+  for (auto _ : state) benchmark::DoNotOptimize(pm::FullWidthOf(text));
 }
-BENCHMARK(BM_HanToZen);
+BENCHMARK(BM_FullWidthOf);
 }  // namespace

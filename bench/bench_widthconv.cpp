@@ -1,5 +1,5 @@
 // The editor's width conversion of a whole test, marks set aside and put
-// back, beside the general HanToZen/ZenToHan of the same text (one table
+// back, beside the general FullWidthOf/HalfWidthOf of the same text (one table
 // pass without marks).
 #include <benchmark/benchmark.h>
 
@@ -36,21 +36,21 @@ void BM_WidthConvToHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_WidthConvToHalf);
 
-void BM_PlainHanToZen(benchmark::State& state) {
+void BM_PlainFullWidthOf(benchmark::State& state) {
   const std::string text = TestLines(2000, false);
-  for (auto _ : state) benchmark::DoNotOptimize(pm::HanToZen(text));
+  for (auto _ : state) benchmark::DoNotOptimize(pm::FullWidthOf(text));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_PlainHanToZen);
+BENCHMARK(BM_PlainFullWidthOf);
 
-void BM_PlainZenToHan(benchmark::State& state) {
+void BM_PlainHalfWidthOf(benchmark::State& state) {
   const std::string text = TestLines(2000, true);
-  for (auto _ : state) benchmark::DoNotOptimize(pm::ZenToHan(text));
+  for (auto _ : state) benchmark::DoNotOptimize(pm::HalfWidthOf(text));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_PlainZenToHan);
+BENCHMARK(BM_PlainHalfWidthOf);
 
-PELMORA_BENCH_PAIR("BM_WidthConvToFull", "BM_PlainHanToZen", 2.5);
-PELMORA_BENCH_PAIR("BM_WidthConvToHalf", "BM_PlainZenToHan", 3.0);
+PELMORA_BENCH_PAIR("BM_WidthConvToFull", "BM_PlainFullWidthOf", 2.5);
+PELMORA_BENCH_PAIR("BM_WidthConvToHalf", "BM_PlainHalfWidthOf", 3.0);
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "clock/ClockEntry.h"
 #include "clock/ClockGlyphs.h"
 #include "clock/ClockScreen.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/HelpContext.h"
 #include "neighbours/Neighbours.h"

@@ -21,7 +21,7 @@
 
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/platform/PelmoraApplication.h"
 #include "foundation/platform/ScreenFit.h"
 #include "trip/MapData.h"

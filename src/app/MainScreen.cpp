@@ -28,7 +28,7 @@
 #include <optional>
 
 #include "app/QuestionDisplay.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/platform/Messages.h"
 #include "markup/LoadedTest.h"
 #include "settings/SettingsValues.h"

@@ -15,7 +15,7 @@
 #include "app/AnswerBoxFont.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/text/Fields.h"

@@ -22,7 +22,7 @@
 #include "app/MainScreen.h"
 #include "app/MainState.h"
 #include "app/QuestionDisplay.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/text/Cp932.h"

@@ -19,7 +19,7 @@
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
 #include "app/ScreenPictures.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "settings/DataPaths.h"

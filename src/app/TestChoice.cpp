@@ -16,7 +16,7 @@
 #include "app/MainWindowHost.h"
 #include "app/QuestionDisplay.h"
 #include "app/RunCourse.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/sound/EffectSound.h"

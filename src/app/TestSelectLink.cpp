@@ -24,7 +24,7 @@
 #include "app/StartupWindows.h"
 #include "app/TestChoice.h"
 #include "editor/EditorWindow.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/sound/MediaPlayer.h"

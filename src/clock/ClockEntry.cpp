@@ -7,7 +7,7 @@
 namespace pm {
 
 std::string AlarmFromAnswerText(const std::string& text, bool stopwatch) {
-  const std::string half = ZenToHan(text);
+  const std::string half = HalfWidthOf(text);
   if (QString::fromStdString(half).size() != 4 || !IsValidAlarmDigits(half, stopwatch)) return {};
   return half.substr(0, 2) + ":" + half.substr(2, 2);
 }

@@ -722,10 +722,10 @@ void EditorWindow::ChooseFont(EditPage* page, ReferencePageWindow* ref) {
 // --- bookmarks --------------------------------------------------------------------
 
 void EditorWindow::SetBookmark(EditPage* page, int slot) {
-  page->Edit()->SetSiori(slot);
+  page->Edit()->SetBookmark(slot);
   if (slot >= 1)
     if (QAction* a = Action(QStringLiteral("smSioriS%1").arg(slot)))
-      a->setChecked(page->Edit()->Siori()[slot].IsSet());
+      a->setChecked(page->Edit()->Bookmarks()[slot].IsSet());
   page->RefreshGutter();
   AfterPageInput(page);
 }
@@ -735,15 +735,15 @@ void EditorWindow::GoBookmark(EditPage* page, int slot) {
   const auto& bookmarks = e->Siori();
   if (slot < 0 || slot >= static_cast<int>(bookmarks.size()) || !bookmarks[slot].IsSet()) return;
   // The return point is taken only when it is empty.
-  if (slot >= 1 && !e->Siori()[0].IsSet()) e->SetSiori(0);
-  e->GotoSiori(slot);
-  if (slot == 0) e->ClearSiori(0);
+  if (slot >= 1 && !e->Bookmarks()[0].IsSet()) e->SetBookmark(0);
+  e->GoToBookmark(slot);
+  if (slot == 0) e->ClearBookmark(0);
   page->RefreshGutter();
   AfterPageInput(page);
 }
 
 void EditorWindow::ClearBookmark(EditPage* page, int slot) {
-  page->Edit()->ClearSiori(slot);
+  page->Edit()->ClearBookmark(slot);
   if (slot >= 1)
     if (QAction* a = Action(QStringLiteral("smSioriS%1").arg(slot))) a->setChecked(false);
   page->RefreshGutter();

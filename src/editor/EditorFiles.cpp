@@ -208,7 +208,7 @@ void EditorWindow::OpenTestIntoEditor(const std::string& path) {
   e->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
                   Action(QStringLiteral("mmStatusBar"))->isChecked());
   e->SetSel(0);
-  e->ClearAllSiori();
+  e->ClearAllBookmarks();
   e->StartHistory();
   pcEdit_->setCurrentIndex(0);
   pcEditChange();

@@ -366,7 +366,7 @@ void EditorWindow::WirePage(EditPage* page, ReferencePageWindow* ref) {
             menu->popup(page->imNumbering()->mapToGlobal(at));
           });
   connect(edit, &TestTextEdit::OnChange, this, [this, page] {
-    page->Edit()->UpdateSioriAfterChange();
+    page->Edit()->UpdateBookmarksAfterChange();
     AfterTextChange(page);
   });
   connect(edit, &TestTextEdit::OnSelectionChange, this, [this, page] {
@@ -591,7 +591,7 @@ void EditorWindow::SetTestText(const QString& body, int version) {
   TestTextEdit* e = TestRichEdit();
   e->TestVersion = version;
   e->SetText(body);
-  e->ClearAllSiori();
+  e->ClearAllBookmarks();
   e->ResetUndo();
   e->SavedCheck(0);
   e->Undo().NotePreviousText();
@@ -615,7 +615,7 @@ void EditorWindow::ClearEditedTest(bool closeMainTest) {
                   Action(QStringLiteral("mmStatusBar"))->isChecked());
   e->ClearNumberingBmp();
   e->setReadOnly(false);
-  e->ClearAllSiori();
+  e->ClearAllBookmarks();
   e->ResetUndo();
   e->SavedCheck(0);
   testPage_->RefreshGutter();

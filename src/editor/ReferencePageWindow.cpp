@@ -117,7 +117,7 @@ void ReferencePageWindow::FirstShow() {
   if (!RefFreshPage) return;
   TestTextEdit* e = page_->Edit();
   e->SetSel(0);
-  e->ClearAllSiori();
+  e->ClearAllBookmarks();
   e->ResetUndo();
   e->SavedCheck(0);
   e->Undo().NotePreviousText();

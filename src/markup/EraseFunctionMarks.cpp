@@ -295,20 +295,15 @@ void PutBackDynamicMarks(u32& s, const KeptMarks& kept) {
   s = std::move(out);
 }
 
-u32 EraseLine(const u32& written, const FunctionMarkEraseFlags& f, const EraseContext& context,
-              ExpansionContext& expansion) {
-  // 1. The line comment waits aside; a line of only a comment stays.
-  u32 s = written, comment;
-  if (const std::size_t c = s.find(U"//"); c != npos) {
-    if (TrimBlanks(CodePointsToUtf8(s.substr(0, c))).empty()) return written;
-    comment = s.substr(c);
-    s.erase(c);
-  }
-  // 2.
+// The marks that stand alone: line breaks, commentary and memo.
+void EraseStandaloneMarks(u32& s, const FunctionMarkEraseFlags& f) {
   if (f[dfMarkRet]) ReplaceAll(s, U"{RET}", U"");
   if (f[dfMarkExplain]) ReplaceAll(s, U"{解説}", U"");
   if (f[dfMarkMemorize]) ReplaceAll(s, U"{暗記}", U"");
-  // 3. The dynamic functions by their own eraser options.
+}
+
+// The dynamic functions by their own eraser options.
+void EraseDynamicFunctions(u32& s, const FunctionMarkEraseFlags& f, ExpansionContext& expansion) {
   struct Dynamic {
     DynamicFunction function;
     int mark, bracket, keep;
@@ -330,17 +325,23 @@ u32 EraseLine(const u32& written, const FunctionMarkEraseFlags& f, const EraseCo
       // A mark that cannot be expanded stays as written.
     }
   }
-  // 4.
+}
+
+// Pictures and sounds, then the calculation and random marks; the brackets
+// around those wait as frames.
+void EraseMediaAndCalculationMarks(u32& s, const FunctionMarkEraseFlags& f) {
   if (f[dfMarkPic]) RemoveGroups(s, U"{PIC");
   if (f[dfMarkSnd]) RemoveGroups(s, U"{SND");
-  // 5. Brackets around calculation and random marks wait as frames.
   FrameBracketsAroundMarks(s, U"{RND", f[dfBracketRnd]);
   FrameBracketsAroundMarks(s, U"{CAL", f[dfBracketCal]);
-  // 6.
   if (f[dfMarkRnd]) RemoveGroups(s, U"{RND");
   if (f[dfMarkCal]) RemoveGroups(s, U"{CAL");
-  // 7. The internal form; calculations evaluated only when kept as values.
-  KeptMarks kept;
+}
+
+// The line in the internal form, its dynamic marks set aside in `kept`;
+// calculations are evaluated only when kept as values.
+void ToInternalForm(u32& s, const FunctionMarkEraseFlags& f, const EraseContext& context,
+                    ExpansionContext& expansion, KeptMarks& kept) {
   SetAsideDynamicMarks(s, kept);
   ConversionContext conversion;
   conversion.furigana = (f[dfMarkFurigana] || f[dfKeepFuriganaInParens]) ? context.furigana : nullptr;
@@ -349,14 +350,17 @@ u32 EraseLine(const u32& written, const FunctionMarkEraseFlags& f, const EraseCo
   conversion.keepPictureMarks = true;
   const CalcMode mode = (f[dfKeepCalResult] || f[dfKeepRndResult]) ? CalcMode::All : CalcMode::None;
   s = Utf8ToCodePoints(ConvertQuestionLine(CodePointsToUtf8(s), mode, conversion));
-  // 8, 9. Sub- and superscripts.
+}
+
+// Sub- and superscripts, picture characters, typing and fixed-case ranges,
+// and web-linked words.
+void EraseScriptsAndRanges(u32& s, const FunctionMarkEraseFlags& f) {
   FrameBracketsHolding(
       s, [](const u32& in) { return in.find(U'_') != npos; }, f[dfBracketSubscript]);
   FrameBracketsHolding(
       s, [](const u32& in) { return in.find(U'^') != npos; }, f[dfBracketSuperscript]);
   if (f[dfMarkSubscript]) RemoveScriptMarks(s, U'_');
   if (f[dfMarkSuperscript]) RemoveScriptMarks(s, U'^');
-  // 10.
   if (f[dfMarkPicChar]) {
     for (std::size_t p = s.find(kPictureOpen); p != npos; p = s.find(kPictureOpen, p)) {
       const std::size_t end = s.find(kPictureClose, p);
@@ -366,86 +370,114 @@ u32 EraseLine(const u32& written, const FunctionMarkEraseFlags& f, const EraseCo
   }
   if (f[dfMarkTyping]) std::erase(s, kTyping);
   if (f[dfMarkCapsFixed]) RemoveRange(s, U'2');
-  // 11. Web-linked words.
   const u32 webOpen{kRangeOpen, U'3'};
   FrameBracketsHolding(
       s, [&](const u32& in) { return in.find(webOpen) != npos; }, f[dfBracketWeb]);
   if (f[dfMarkWeb]) RemoveRange(s, U'3');
-  // 12. Reading groups.
+}
+
+// Reading groups: the word alone, or with its readings in parentheses.
+void EraseReadings(u32& s, const FunctionMarkEraseFlags& f) {
   FrameBracketsHolding(
       s, [](const u32& in) { return in.find(kReadingOpen) != npos; }, f[dfBracketFurigana]);
-  if (f[dfKeepFuriganaInParens] || f[dfMarkFurigana]) {
-    for (std::size_t p = s.find(kReadingOpen); p != npos; p = s.find(kReadingOpen, p)) {
-      const std::size_t end = s.find(kReadingClose, p);
-      if (end == npos) break;
-      const u32 group = s.substr(p + 1, end - p - 1);
-      const std::size_t comma = group.find(U',');
-      const u32 word = group.substr(0, comma);
-      u32 out = word;
-      if (f[dfKeepFuriganaInParens]) {
-        const u32 readings = comma == npos ? u32() : group.substr(comma + 1);
-        if (!readings.empty()) out += U"(" + readings + U")";
-      }
-      s.replace(p, end - p + 1, out);
-      p += out.size();
+  if (!f[dfKeepFuriganaInParens] && !f[dfMarkFurigana]) return;
+  for (std::size_t p = s.find(kReadingOpen); p != npos; p = s.find(kReadingOpen, p)) {
+    const std::size_t end = s.find(kReadingClose, p);
+    if (end == npos) break;
+    const u32 group = s.substr(p + 1, end - p - 1);
+    const std::size_t comma = group.find(U',');
+    const u32 word = group.substr(0, comma);
+    u32 out = word;
+    if (f[dfKeepFuriganaInParens]) {
+      const u32 readings = comma == npos ? u32() : group.substr(comma + 1);
+      if (!readings.empty()) out += U"(" + readings + U")";
     }
-    if (f[dfKeepFuriganaInParens]) ReplaceAll(s, U"()", U"");
+    s.replace(p, end - p + 1, out);
+    p += out.size();
   }
-  // 13. Alternatives.
-  if (f[dfKeepAlternativeInParens] || f[dfMarkAlternative]) {
-    for (std::size_t p = s.find(kAltSeparator); p != npos; p = s.find(kAltSeparator, p)) {
-      std::size_t open = 0, close = 0;
-      if (!BracketAround(s, p, open, close)) {
-        ++p;
-        continue;
-      }
-      if (f[dfKeepAlternativeInParens]) {
-        s.insert(close, U")");
-        ++close;
-        bool first = true;
-        for (std::size_t i = open; i < close; ++i) {
-          if (s[i] != kAltSeparator) continue;
-          s[i] = first ? U'(' : U',';
-          first = false;
-        }
-      } else {
-        s.erase(p, close - p);
-        close = p;
-      }
-      FrameOrRemove(s, open, close, f[dfBracketAlternative]);
-      p = open;
+  if (f[dfKeepFuriganaInParens]) ReplaceAll(s, U"()", U"");
+}
+
+// Alternatives: the first alone, or the others in parentheses after it.
+void EraseAlternatives(u32& s, const FunctionMarkEraseFlags& f) {
+  if (!f[dfKeepAlternativeInParens] && !f[dfMarkAlternative]) return;
+  for (std::size_t p = s.find(kAltSeparator); p != npos; p = s.find(kAltSeparator, p)) {
+    std::size_t open = 0, close = 0;
+    if (!BracketAround(s, p, open, close)) {
+      ++p;
+      continue;
     }
-  }
-  // 14. Required keywords.
-  if (f[dfMarkRequired]) {
-    for (std::size_t p = s.find(kRequiredStart); p != npos; p = s.find(kRequiredStart, p)) {
-      std::size_t open = 0, close = 0;
-      const bool inBracket = BracketAround(s, p, open, close);
-      s.erase(p, 1);
-      if (!inBracket) continue;
-      --close;
-      for (std::size_t i = close; i-- > open + 1;) {
-        if (s[i] == kRequiredOpen || s[i] == kRequiredClose) {
-          s.erase(i, 1);
-          --close;
-        }
+    if (f[dfKeepAlternativeInParens]) {
+      s.insert(close, U")");
+      ++close;
+      bool first = true;
+      for (std::size_t i = open; i < close; ++i) {
+        if (s[i] != kAltSeparator) continue;
+        s[i] = first ? U'(' : U',';
+        first = false;
       }
-      FrameOrRemove(s, open, close, f[dfBracketRequired]);
-      p = open;
+    } else {
+      s.erase(p, close - p);
+      close = p;
     }
+    FrameOrRemove(s, open, close, f[dfBracketAlternative]);
+    p = open;
   }
-  // 15. Choices.
+}
+
+// Required keywords.
+void EraseRequiredKeywords(u32& s, const FunctionMarkEraseFlags& f) {
+  if (!f[dfMarkRequired]) return;
+  for (std::size_t p = s.find(kRequiredStart); p != npos; p = s.find(kRequiredStart, p)) {
+    std::size_t open = 0, close = 0;
+    const bool inBracket = BracketAround(s, p, open, close);
+    s.erase(p, 1);
+    if (!inBracket) continue;
+    --close;
+    for (std::size_t i = close; i-- > open + 1;) {
+      if (s[i] == kRequiredOpen || s[i] == kRequiredClose) {
+        s.erase(i, 1);
+        --close;
+      }
+    }
+    FrameOrRemove(s, open, close, f[dfBracketRequired]);
+    p = open;
+  }
+}
+
+// Choices, the option runs with the brackets they govern, and answer
+// brackets without a function mark.
+void EraseChoicesAndOptions(u32& s, const FunctionMarkEraseFlags& f) {
   if (f[dfMarkChoice]) ConvertChoiceGroups(s, true, f[dfBracketChoice]);
-  // 16. Option runs and the brackets they govern.
   if (f[dfMarkUnordered]) RemoveOptionRuns(s, kAnyOrderOpen, kAnyOrderClose, false, f[dfBracketUnordered]);
   if (f[dfMarkReorder]) RemoveOptionRuns(s, kReorderOpen, kReorderClose, false, f[dfBracketReorder]);
   if (f[dfMarkHint]) RemoveOptionRuns(s, kHintOpen, kHintClose, true, f[dfBracketHint]);
-  // 17. Answer brackets without a function mark.
   if (f[dfBracketPlain]) {
     std::erase(s, U'[');
     std::erase(s, U']');
   }
-  // 18. The written forms, the dynamic marks set aside and the comment.
+}
+
+u32 EraseLine(const u32& written, const FunctionMarkEraseFlags& f, const EraseContext& context,
+              ExpansionContext& expansion) {
+  // The line comment waits aside; a line of only a comment stays.
+  u32 s = written, comment;
+  if (const std::size_t c = s.find(U"//"); c != npos) {
+    if (TrimBlanks(CodePointsToUtf8(s.substr(0, c))).empty()) return written;
+    comment = s.substr(c);
+    s.erase(c);
+  }
+  EraseStandaloneMarks(s, f);
+  EraseDynamicFunctions(s, f, expansion);
+  EraseMediaAndCalculationMarks(s, f);
+  KeptMarks kept;
+  ToInternalForm(s, f, context, expansion, kept);
+  EraseScriptsAndRanges(s, f);
+  EraseReadings(s, f);
+  EraseAlternatives(s, f);
+  EraseRequiredKeywords(s, f);
+  EraseChoicesAndOptions(s, f);
+  // The written forms, the dynamic marks set aside and the comment.
   WriteBack(s);
   PutBackDynamicMarks(s, kept);
   return s + comment;
@@ -456,7 +488,7 @@ u32 EraseLine(const u32& written, const FunctionMarkEraseFlags& f, const EraseCo
 void EraseFunctionMarks(std::string& text, const FunctionMarkEraseFlags& flags, const EraseContext& context) {
   u32 s = Utf8ToCodePoints(text);
   const bool endsWithLineBreak = s.size() >= 2 && s.compare(s.size() - 2, 2, U"\r\n") == 0;
-  // 1. Range comments wait aside, in order.
+  // Range comments wait aside, in order.
   std::vector<u32> comments;
   const u32 commentMark = Utf8ToCodePoints(kCommentMark);
   for (std::size_t p = s.find(U"{*"); p != npos; p = s.find(U"{*", p)) {
@@ -468,7 +500,7 @@ void EraseFunctionMarks(std::string& text, const FunctionMarkEraseFlags& flags, 
   }
   ExpansionContext ownExpansion;
   ExpansionContext& expansion = context.expansion ? *context.expansion : ownExpansion;
-  // 3. Line by line.
+  // Line by line.
   u32 out;
   for (std::size_t start = 0;;) {
     const std::size_t end = s.find(U"\r\n", start);
@@ -477,7 +509,7 @@ void EraseFunctionMarks(std::string& text, const FunctionMarkEraseFlags& flags, 
     out += U"\r\n";
     start = end + 2;
   }
-  // 4. The range comments back in order.
+  // The range comments back in order.
   std::size_t from = 0;
   for (const u32& comment : comments) {
     const std::size_t at = out.find(commentMark, from);

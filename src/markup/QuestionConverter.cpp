@@ -6,6 +6,7 @@
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
 #include "foundation/text/WideBlocks.h"
+#include "markup/ConversionSteps.h"
 #include "markup/ExpansionHooks.h"
 #include "markup/FindBraceMark.h"
 #include "markup/InternalMarkers.h"
@@ -15,33 +16,6 @@ namespace pm {
 namespace {
 
 using namespace marker::wide;
-
-// The working texts of the conversion steps, kept from line to line on each
-// thread, so that converting the lines of a test asks the heap for room only
-// while the lines grow. A step works in its buffers where they stand (taken
-// out and put back, each would be moved twice a line), empties them first,
-// and hands the line's old room back by swapping it with the line.
-struct StepBuffers {
-  std::u32string out, group, pending, replacement, previousGroup;
-  std::u32string choices;
-  std::u32string done;
-};
-StepBuffers& Buffers() {
-  thread_local StepBuffers buffers;
-  return buffers;
-}
-// A buffer past this many characters (a hostile line) gives its room back.
-constexpr std::size_t kKeptBufferRoom = 1 << 16;
-void Emptied(std::u32string& buffer) {
-  if (buffer.capacity() > kKeptBufferRoom)
-    std::u32string().swap(buffer);
-  else
-    buffer.clear();
-}
-
-bool Contains(std::u32string_view s, std::u32string_view what) {
-  return FindBraceMark(s, what) != std::u32string_view::npos;
-}
 
 // FindBraceMark for a mark that most often stands right at `from` (where a
 // walk saw it, nothing before it having been taken out since): compared
@@ -95,21 +69,6 @@ std::size_t ReplaceAll(std::u32string& s, std::u32string_view from, std::u32stri
   return replaced;
 }
 
-void ReplaceChar(std::u32string& s, char32_t from, char32_t to) {
-  std::replace(s.begin(), s.end(), from, to);
-}
-
-// The transient braces and comma of the conversion as the written "{", "}"
-// and ",", in one pass.
-void RestoreTransientMarks(std::u32string& s) {
-  static_assert(kTempClose == kTempOpen + 1 && kTempComma == kTempOpen + 2);
-  static constexpr char32_t kWritten[] = {U'{', U'}', U','};
-  for (char32_t& c : s) {
-    const char32_t k = c - kTempOpen;
-    if (k < 3) c = kWritten[k];
-  }
-}
-
 // Removes every run open ... close (both included); an open without its close
 // stays with the rest of the line.
 void RemoveRuns(std::u32string& s, char32_t open, char32_t close) {
@@ -126,27 +85,6 @@ void RemoveRuns(std::u32string& s, char32_t open, char32_t close) {
   }
   out.append(s, kept);
   s = std::move(out);
-}
-
-std::u32string StripQuotes(std::u32string s) {
-  if (!s.empty() && s.front() == U'"') s.erase(0, 1);
-  if (!s.empty() && s.back() == U'"') s.pop_back();
-  return s;
-}
-
-bool IsInteger(std::u32string_view s) {
-  std::size_t i = (!s.empty() && (s[0] == U'-' || s[0] == U'+')) ? 1 : 0;
-  if (i >= s.size()) return false;
-  for (; i < s.size(); ++i)
-    if (s[i] < U'0' || s[i] > U'9') return false;
-  return true;
-}
-
-std::u32string TrimSpaces(std::u32string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && s[a] <= U' ') ++a;
-  while (b > a && s[b - 1] <= U' ') --b;
-  return std::u32string(s.substr(a, b - a));
 }
 
 std::u32string Fold(std::u32string_view s) {
@@ -193,51 +131,6 @@ void AppendRewrittenChoices(std::u32string_view mid, std::u32string& out) {
   out.resize(start + written);
 }
 
-constexpr std::u32string_view kKeptMarks[] = {
-    U"{RND",      U"{CAL",         U"{PIC",   U"{SND",   U"{RET}",  U"{順不同", U"{ヒント",
-    U"{並べ替え", U"{タイピング}", U"{必答}", U"{解説}", U"{暗記}", U"{誕生日", U"{文字列",
-    U"{年齢",     U"{B}",          U"{/B}",   U"{WEB}",  U"{/WEB}"};
-
-bool BeginsWithKeptMark(std::u32string_view group) {
-  // Every kept mark is a "{" and one of these characters, then its name.
-  if (group.size() < 2) return false;
-  switch (group[1]) {
-    case U'R':
-    case U'C':
-    case U'P':
-    case U'S':
-    case U'順':
-    case U'ヒ':
-    case U'並':
-    case U'タ':
-    case U'必':
-    case U'解':
-    case U'暗':
-    case U'誕':
-    case U'文':
-    case U'年':
-    case U'B':
-    case U'/':
-    case U'W':
-      break;
-    default:
-      return false;
-  }
-  for (auto m : kKeptMarks)
-    if (group.substr(0, m.size()) == m) return true;
-  return false;
-}
-
-// The written form of a word whose inner groups carry transient markers.
-std::u32string WrittenWord(std::u32string w) {
-  ReplaceChar(w, kTempOpen, U'{');
-  ReplaceChar(w, kTempClose, U'}');
-  ReplaceChar(w, kPictureOpen, U'{');
-  ReplaceChar(w, kPictureClose, U'}');
-  ReplaceChar(w, kTempComma, U',');
-  return w;
-}
-
 }  // namespace
 
 FuriganaTable::FuriganaTable(const std::vector<std::string>& lines) {
@@ -282,41 +175,9 @@ bool IsSoundFile(std::string_view name, std::string_view soundExtensions) {
   return HasListedExtension(name, soundExtensions);
 }
 
-namespace {
-// Hands each field of the text at top level (a separator inside quotes,
-// brackets or braces does not count) to take(index, field), up to the
-// field numbered `last`; fields beyond it are not looked for.
-template <class Take>
-void WalkTopLevelFields(std::u32string_view text, char32_t sep, int last, Take&& take) {
-  int field = 0;
-  int depth = 0;
-  bool quoted = false;
-  std::size_t start = 0;
-  // A character above all of those looked for (kana and kanji above all)
-  // is passed over with one comparison.
-  const char32_t highest = std::max(U'}', sep);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c > highest) continue;
-    if (c == U'"')
-      quoted = !quoted;
-    else if (!quoted && (c == U'(' || c == U'{' || c == kTempOpen))
-      ++depth;
-    else if (!quoted && (c == U')' || c == U'}' || c == kTempClose))
-      --depth;
-    else if (!quoted && depth <= 0 && c == sep) {
-      take(field, text.substr(start, i - start));
-      if (++field > last) return;
-      start = i + 1;
-    }
-  }
-  take(field, text.substr(start));
-}
-}  // namespace
-
 std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n) {
   std::u32string found;
-  WalkTopLevelFields(text, sep, n, [&](int index, std::u32string_view field) {
+  convert::WalkTopLevelFields(text, sep, n, [&](int index, std::u32string_view field) {
     if (index == n) found = field;
   });
   return found;
@@ -346,18 +207,44 @@ enum LineSurvey : unsigned {
 // readsAhead: kSourceReadAhead characters after the source's end may be
 // read (a source that is another text, see ConvertQuestionLineChars).
 unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source, bool readsAhead);
-// ConvertPicturesAndReadings; mayHoldTransientMarks false: the line is known
-// to hold no transient brace or comma, mayHoldBraces false: no "{",
-// mayHoldDots false: no ".". False when the line held no "{" (and so holds
-// none now, unless it held transient marks).
-bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks,
-                         bool mayHoldBraces, bool mayHoldDots);
 
 }  // namespace
 
 void ParseAnswerOptions(std::u32string& line) { ParseAnswerOptionsSurveyed(line, line.data(), false); }
 
 namespace {
+
+// The option marks `mark` of the line from `start` on (at most `occurrences`
+// of them) become their `open` marker, and the "}" each takes its `close`
+// marker; the number of marks replaced. Each mark takes the first "}" after
+// it that no mark before it took: the search for a "}" never goes back. A
+// mark becomes one character, written over the line in place (behind where
+// the searches go on).
+std::size_t ReplaceOptionMarks(std::u32string& line, std::u32string_view mark, char32_t open, char32_t close,
+                               std::size_t start, std::size_t occurrences) {
+  std::size_t replaced = 0;
+  std::size_t p = FindBraceMarkAtOrAfter(line, mark, start);
+  if (p == std::u32string::npos) return 0;
+  std::size_t written = p;
+  std::size_t kept = p;
+  std::size_t closeFrom = 0;
+  std::size_t left = occurrences;  // the occurrences there may be from p on
+  for (; p != std::u32string::npos;
+       p = --left == 0 ? std::u32string::npos : FindBraceMark(line, mark, p + mark.size())) {
+    const std::size_t closeAt = line.find(U'}', std::max(closeFrom, p + mark.size()));
+    if (closeAt == std::u32string::npos) break;  // left as written
+    line[closeAt] = close;
+    closeFrom = closeAt + 1;
+    std::char_traits<char32_t>::move(line.data() + written, line.data() + kept, p - kept);
+    written += p - kept;
+    line[written++] = open;
+    kept = p + mark.size();
+    ++replaced;
+  }
+  std::char_traits<char32_t>::move(line.data() + written, line.data() + kept, line.size() - kept);
+  line.resize(written + (line.size() - kept));
+  return replaced;
+}
 
 unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source, bool readsAhead) {
   using namespace std::string_view_literals;
@@ -496,32 +383,9 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source
   static constexpr Option options[] = {{kAnyOrder, kMarks[kAnyOrder], kAnyOrderOpen, kAnyOrderClose},
                                        {kHint, kMarks[kHint], kHintOpen, kHintClose},
                                        {kReorder, kMarks[kReorder], kReorderOpen, kReorderClose}};
-  // Each mark takes the first "}" after it that no mark before it took: the
-  // search for a "}" never goes back. A mark becomes one character, written
-  // over the line in place (behind where the searches go on).
-  for (const Option& o : options) {
-    if ((held >> o.k & 1u) == 0) continue;
-    std::size_t p = FindBraceMarkAtOrAfter(line, o.mark, startOf(o.k));
-    if (p == std::u32string::npos) continue;
-    std::size_t written = p;
-    std::size_t kept = p;
-    std::size_t closeFrom = 0;
-    std::size_t left = seen[o.k];  // the occurrences there may be from p on
-    for (; p != std::u32string::npos;
-         p = --left == 0 ? std::u32string::npos : FindBraceMark(line, o.mark, p + o.mark.size())) {
-      const std::size_t close = line.find(U'}', std::max(closeFrom, p + o.mark.size()));
-      if (close == std::u32string::npos) break;  // left as written
-      line[close] = o.close;
-      closeFrom = close + 1;
-      std::char_traits<char32_t>::move(line.data() + written, line.data() + kept, p - kept);
-      written += p - kept;
-      line[written++] = o.open;
-      kept = p + o.mark.size();
-      ++bracesReplaced;
-    }
-    std::char_traits<char32_t>::move(line.data() + written, line.data() + kept, line.size() - kept);
-    line.resize(written + (line.size() - kept));
-  }
+  for (const Option& o : options)
+    if ((held >> o.k & 1u) != 0)
+      bracesReplaced += ReplaceOptionMarks(line, o.mark, o.open, o.close, startOf(o.k), seen[o.k]);
   const char32_t boldOpen[] = {kRangeOpen, U'2'}, boldClose[] = {kRangeClose, U'2'};
   const char32_t webOpen[] = {kRangeOpen, U'3'}, webClose[] = {kRangeClose, U'3'};
   replaceAll(kBold, std::u32string_view(boldOpen, 2));
@@ -583,8 +447,8 @@ void ForEachSquareBracket(const std::u32string& line, Visit&& visit) {
 void MarkChoiceGroups(std::u32string& line) {
   // The line before `kept` is final in `out`; a choice group whose text
   // changes length is written there rather than moved within the line.
-  std::u32string& out = Buffers().choices;
-  Emptied(out);
+  std::u32string& out = convert::Buffers().choices;
+  convert::Emptied(out);
   std::size_t kept = 0;
   std::ptrdiff_t outer = -1, inner = -1;
   bool hasInner = false;
@@ -618,332 +482,6 @@ void MarkChoiceGroups(std::u32string& line) {
     line.swap(out);
   }
 }
-
-namespace {
-
-// Picture characters and sound groups, from the end of the line to its start.
-// The part of the line already passed is kept reversed in `done`, so that a
-// group replaced is cut from its end and nothing before it moves.
-void ConvertPictureGroups(std::u32string& line, const ConversionContext& context) {
-  // The line from the character scanned last to its end, reversed.
-  std::u32string& done = Buffers().done;
-  Emptied(done);
-  done.reserve(line.size());
-  bool quoted = false;
-  std::vector<std::size_t> closes;                // the "}" still open, as indexes into done
-  std::ptrdiff_t boundary = -1;                   // the last "}" or "," (index into done); -1: the line end
-  auto textUpTo = [&done](std::ptrdiff_t from) {  // the characters after done[from], in line order
-    std::u32string t(done.begin() + (from + 1), done.end());
-    std::reverse(t.begin(), t.end());
-    return t;
-  };
-  for (std::size_t i = line.size(); i-- > 0;) {
-    const char32_t c = line[i];
-    if (c == U'"') {
-      quoted = !quoted;
-      done.push_back(c);
-      continue;
-    }
-    if (quoted) {
-      done.push_back(c);
-      continue;
-    }
-    if (c == U'}') {
-      done.push_back(c);
-      closes.push_back(done.size() - 1);
-      boundary = static_cast<std::ptrdiff_t>(done.size()) - 1;
-    } else if (c == U',') {
-      done.push_back(c);
-      boundary = static_cast<std::ptrdiff_t>(done.size()) - 1;
-    } else if (c == U'{' && !closes.empty()) {
-      const std::size_t close = closes.back();
-      closes.pop_back();
-      // A name without a "." has no extension: the group is no picture and
-      // no sound, and its name need not be written out to be asked.
-      const bool dotted = std::find(done.begin() + (boundary + 1), done.end(), U'.') != done.end();
-      const std::string first = dotted ? CodePointsToUtf8(textUpTo(boundary)) : std::string();
-      if (dotted && IsPictureFile(first, context.pictureExtensions)) {
-        const std::u32string innerText = textUpTo(static_cast<std::ptrdiff_t>(close));
-        const std::u32string file = TopLevelField(innerText, U',', 0);
-        std::u32string size = TrimSpaces(TopLevelField(innerText, U',', 1));
-        std::u32string replacement;
-        if (size.empty()) size = U"0";
-        if (context.keepPictureMarks) {
-          std::u32string written = innerText;
-          for (char32_t& ch : written)
-            if (ch == U',') ch = kTempComma;
-          replacement = std::u32string(1, kPictureOpen) + written + kPictureClose;
-        } else if (!IsInteger(size)) {
-          replacement = Utf8ToCodePoints(marker::kParamErrorText);
-        } else {
-          const std::string path =
-              ResolvePath(context.materialFolder + "/画像", CodePointsToUtf8(StripQuotes(file)));
-          // A picture that cannot be read shows the same mark as a missing one.
-          if (ResolvedPictureReadable(path)) {
-            replacement = std::u32string(1, kPictureOpen) + file + kTempComma + size + kPictureClose;
-          } else {
-            replacement = Utf8ToCodePoints(marker::kNoPictureText);
-          }
-        }
-        done.resize(close);
-        done.append(replacement.rbegin(), replacement.rend());
-      } else if (dotted && IsSoundFile(first, context.soundExtensions)) {
-        done[close] = kTempClose;
-        done.push_back(kTempOpen);
-      } else {
-        done.push_back(c);
-      }
-      boundary = static_cast<std::ptrdiff_t>(done.size()) - 1;
-    } else {
-      done.push_back(c);
-    }
-  }
-  line.assign(done.rbegin(), done.rend());
-}
-
-// The first three fields of the text as TopLevelField gives them, in one
-// walk; a field the text has not is empty.
-void FirstTopLevelFields(std::u32string_view text, char32_t sep, std::u32string_view (&fields)[3]) {
-  WalkTopLevelFields(text, sep, 2, [&](int index, std::u32string_view field) { fields[index] = field; });
-}
-
-// A reading group (the text of a candidate group from its "{" to its "}", the
-// inner braces already transient) as the line takes it: true with the
-// replacement in `replacement` (emptied first), or false when the group
-// keeps its braces (as transient ones). A replacement holds a "{" or "}"
-// only when it holds a reading from the furigana file (fromFile): the group
-// itself has no other braces than its own.
-bool ReadingReplacement(std::u32string_view group, const ConversionContext& context,
-                        std::u32string& replacement, bool& fromFile) {
-  fromFile = false;
-  if (BeginsWithKeptMark(group)) return false;
-  const std::u32string_view innerText = group.substr(1, group.size() - 2);
-  std::u32string_view fields[3];
-  FirstTopLevelFields(innerText, U',', fields);
-  const std::u32string_view word = fields[0];
-  static const std::u32string kTempCal{kTempOpen, U'C', U'A', U'L'};
-  static const std::u32string kTempRnd{kTempOpen, U'R', U'N', U'D'};
-  // Both marks begin with a transient brace: a word without one holds neither.
-  if (word.find(kTempOpen) != std::u32string_view::npos &&
-      (Contains(word, kTempCal) || Contains(word, kTempRnd)))
-    return false;
-  std::u32string_view above = fields[1];
-  std::u32string_view below = fields[2];
-  bool aboveExists = !above.empty();
-  const bool belowExists = !below.empty();
-  if (above == U"\"\"") above = {};
-  if (below == U"\"\"") below = {};
-  std::u32string reading;  // one from the furigana file
-  if (!aboveExists && context.furigana && !context.furigana->empty()) {
-    if (context.furigana->Find(WrittenWord(std::u32string(word)), reading)) {
-      if (reading.size() >= 2 && reading.front() == U'{' && reading.back() == U'}') {
-        const std::string name = CodePointsToUtf8(
-            TopLevelField(std::u32string_view(reading).substr(1, reading.size() - 2), U',', 0));
-        if (IsPictureFile(name, context.pictureExtensions) || IsSoundFile(name, context.soundExtensions)) {
-          reading.front() = kPictureOpen;
-          reading.back() = kPictureClose;
-        }
-      }
-      above = reading;
-      aboveExists = true;
-      fromFile = true;
-    }
-  }
-  replacement.clear();
-  if (aboveExists || belowExists) {
-    if (context.furiganaMode == 3) {
-      replacement.append(word);
-      fromFile = false;  // the word alone, from the group
-    } else {
-      if (context.furiganaMode == 1) below = {};
-      if (context.furiganaMode == 2) above = {};
-      replacement.push_back(kReadingOpen);
-      replacement.append(word);
-      replacement.push_back(U',');
-      replacement.append(above);
-      if (!below.empty()) {
-        replacement.push_back(U',');
-        replacement.append(below);
-      }
-      replacement.push_back(kReadingClose);
-    }
-  } else {
-    // The group as written (the walk never looks back at what it has
-    // written, so its braces need not be transient).
-    replacement.push_back(U'{');
-    replacement.append(innerText);
-    replacement.push_back(U'}');
-  }
-  return true;
-}
-
-}  // namespace
-
-void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& context) {
-  PicturesAndReadings(line, context, true, true, true);
-}
-
-namespace {
-
-bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks,
-                         bool mayHoldBraces, bool mayHoldDots) {
-  // A line without a "{" holds no group: only its transient marks (none in
-  // a line as written) become written ones; the walk over the reading
-  // groups would take each character once.
-  if (!mayHoldBraces || FindChar32(line, U'{') == std::u32string::npos) {
-    if (context.readingWalkSteps) *context.readingWalkSteps += line.size();
-    if (mayHoldTransientMarks) RestoreTransientMarks(line);
-    return false;
-  }
-
-  // Whether the line may hold transient marks when the walks are done:
-  // those it was given with, and those the steps write. A group kept is
-  // written with its braces as they stand: the walk never looks back at what
-  // it has written.
-  bool transient = mayHoldTransientMarks;
-
-  // 1. Picture characters and sound groups, from the end of the line. A
-  // group is one only when its name has an extension: a line without a "."
-  // holds none.
-  if (mayHoldDots && FindChar32(line, U'.') != std::u32string::npos) {
-    ConvertPictureGroups(line, context);
-    transient = true;
-  }
-
-  // 2. Reading groups, in one walk over the line. Taken one group at a time
-  // from the start of the line, every group before the one taken has lost
-  // its braces, so each search would go on where the last group was taken:
-  // after a group that keeps its braces, at its replacement otherwise (a
-  // reading from the furigana file may hold braces of its own). The walk
-  // stops where such a search would find nothing new: the same group at the
-  // same place as the one before, or after as many groups as searches were
-  // allowed.
-  const std::size_t maxGroups = 4 * line.size() + 16;
-  // The working texts are the thread's buffers.
-  StepBuffers& buffers = Buffers();
-  std::u32string& out = buffers.out;          // the line before the walk's position, final for this step
-  std::u32string& group = buffers.group;      // the candidate group from its "{", while one is open
-  std::u32string& pending = buffers.pending;  // characters to walk before the rest of the line, reversed
-  std::u32string& replacement = buffers.replacement;
-  // The group taken last, and where it stood in out. Its text is kept only
-  // when the walk left out as it was: out never shrinks, so once it has
-  // grown no later group stands where that one stood.
-  std::u32string& previousGroup = buffers.previousGroup;
-  for (std::u32string* buffer : {&out, &group, &pending, &replacement, &previousGroup}) Emptied(*buffer);
-  out.reserve(line.size());
-  std::size_t next = 0;  // the rest of the line
-  std::size_t previousPosition = 0;
-  bool havePrevious = false;
-  std::size_t groups = 0;
-  int depth = 0;
-  bool inGroup = false;
-  std::size_t groupPosition = 0;
-  std::size_t steps = 0;
-  const bool noReadingsFromFile = !context.furigana || context.furigana->empty();
-  auto opensFormula = [](char32_t c) { return c == U'^' || c == U'_' || c == U'@' || c == U'/'; };
-  while (!pending.empty() || next < line.size()) {
-    char32_t c;
-    if (!pending.empty()) {
-      c = pending.back();
-      pending.pop_back();
-      transient = true;  // a reading of the furigana file, walked again
-    } else {
-      // A run of the line without braces goes where the walk stands, whole.
-      std::size_t end = next;
-      while (end < line.size() && line[end] != U'{' && line[end] != U'}') ++end;
-      if (end > next) {
-        (inGroup ? group : out).append(line, next, end - next);
-        steps += end - next;
-        next = end;
-        continue;
-      }
-      c = line[next++];
-    }
-    ++steps;
-    std::u32string& here = inGroup ? group : out;
-    if (c == U'{') {
-      if (depth > 0) {
-        here.push_back(kTempOpen);
-        transient = true;
-        ++depth;
-      } else if (!out.empty() && opensFormula(out.back())) {
-        out.push_back(kTempOpen);
-        transient = true;
-        ++depth;
-      } else {
-        groupPosition = out.size();
-        if (noReadingsFromFile && pending.empty()) {
-          // A group of the line whose text holds no brace and no comma has
-          // no reading, and keeps its braces: taken whole from the line.
-          std::size_t end = next;
-          while (end < line.size() && line[end] != U'{' && line[end] != U'}' && line[end] != U',') ++end;
-          if (end < line.size() && line[end] == U'}') {
-            if (havePrevious && groupPosition == previousPosition &&
-                std::u32string_view(line).substr(next - 1, end + 1 - (next - 1)) == previousGroup) {
-              --next;  // no progress: the group stays as written
-              break;
-            }
-            previousPosition = groupPosition;
-            havePrevious = true;
-            // The group as it stands, braces and all: one copy. Its braces
-            // are final (the walk never looks back at what it has written).
-            out.append(line, next - 1, end + 2 - next);
-            steps += end + 1 - next;
-            next = end + 1;
-            if (++groups >= maxGroups) break;
-            continue;
-          }
-        }
-        inGroup = true;
-        group.assign(1, c);
-        depth = 1;
-      }
-      continue;
-    }
-    if (c != U'}') {
-      here.push_back(c);
-      continue;
-    }
-    if (depth == 1 && inGroup) {
-      group.push_back(c);
-      if (havePrevious && groupPosition == previousPosition && group == previousGroup) break;  // no progress
-      previousPosition = groupPosition;
-      havePrevious = true;
-      inGroup = false;
-      depth = 0;
-      bool fromFile = false;
-      if ((noReadingsFromFile && std::find(group.begin(), group.end(), U',') == group.end()) ||
-          !ReadingReplacement(group, context, replacement, fromFile)) {
-        // A group without a comma has no reading of its own, and none comes
-        // from a file: kept mark or not, it keeps its braces, as a kept mark
-        // does.
-        out.append(group);
-      } else if (!fromFile || replacement.find_first_of(U"{}") == std::u32string::npos) {
-        out.append(replacement);
-      } else {
-        pending.append(replacement.rbegin(), replacement.rend());
-      }
-      if (out.size() == groupPosition) previousGroup.swap(group);
-      group.clear();
-      if (++groups >= maxGroups) break;
-      continue;
-    }
-    here.push_back(kTempClose);
-    transient = true;
-    if (depth > 0) --depth;
-  }
-  if (context.readingWalkSteps) *context.readingWalkSteps += steps;
-  if (inGroup) out.append(group);
-  out.append(pending.rbegin(), pending.rend());
-  out.append(line, next);
-  line.swap(out);
-
-  // 3. The transient braces and commas become written marks again.
-  if (transient) RestoreTransientMarks(line);
-  return true;
-}
-
-}  // namespace
 
 void ApplyFormatChanges(std::u32string& line, std::uint8_t bits) {
   if (bits & kFormatTypingOff) std::erase(line, kTyping);
@@ -1028,15 +566,15 @@ void ConvertChars(std::u32string& line, std::u32string_view source, bool readsAh
   const bool transient = (survey & kSurveyTransientMarks) != 0;
   // The marks replaced above took their "{" with them; the steps between
   // make none.
-  const bool braces =
-      PicturesAndReadings(line, context, transient, (survey & kSurveyBrace) != 0, (survey & kSurveyDot) != 0);
+  const bool braces = convert::PicturesAndReadings(line, context, transient, (survey & kSurveyBrace) != 0,
+                                                   (survey & kSurveyDot) != 0);
   // A line that had no "{" there and no transient mark to become one has
   // none now.
   const bool mayHoldMarks = braces || transient;
 
-  const bool hasCal = mayHoldMarks && Contains(line, U"{CAL");
+  const bool hasCal = mayHoldMarks && convert::Contains(line, U"{CAL");
   // At load only a line with "{CAL" asks for "{RND".
-  const bool hasRnd = mayHoldMarks && (mode == CalcMode::All || hasCal) && Contains(line, U"{RND");
+  const bool hasRnd = mayHoldMarks && (mode == CalcMode::All || hasCal) && convert::Contains(line, U"{RND");
   const bool expand =
       (mode == CalcMode::Load && hasCal && !hasRnd) || (mode == CalcMode::All && (hasCal || hasRnd));
   if (expand) {
@@ -1045,7 +583,7 @@ void ConvertChars(std::u32string& line, std::u32string_view source, bool readsAh
     ExpandCalcBrackets(line, expansion);
     // The transient braces and commas never leave the conversion, whatever
     // the calculation made of an unbalanced line.
-    RestoreTransientMarks(line);
+    convert::RestoreTransientMarks(line);
   }
 
   if (context.formatChanges != 0) ApplyFormatChanges(line, context.formatChanges);

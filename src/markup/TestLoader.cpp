@@ -663,61 +663,69 @@ std::string PlainTextFaultMessage(const PlainTextFault& fault) {
   return text;
 }
 
-bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTestSource& source) {
-  // 1. The text of the test: its first line as UTF-8, and the body after it
-  // decoded into characters in the same walk (a test read from its file
-  // never becomes UTF-8 as a whole).
-  std::string firstLineText;
-  DecodedBody& decoded = ThreadBody();
-  bool headerValid = source.headerValid;
-  const bool fromFile = source.text.empty();
-  if (fromFile) {
-    const TestFileRead read = LoadTestFileWith(test.testPath, [&](std::string_view cp932, bool plainOnly) {
-      Cp932Reader reader(cp932, plainOnly);
-      return ReadFirstLine(reader, firstLineText) && ReadBody(reader, decoded);
-    });
-    // A file beyond the bound was refused with its own box.
-    if (read.tooLarge) return false;
-    headerValid = read.ok && read.headerValid;
-    // A test kept as plain text with bytes that are no text: the property
-    // line may be right; the message says what is wrong, and where.
-    if (read.ok && read.plainFault.kind != PlainTextFault::Kind::None) {
-      ShowNotice(PlainTextFaultMessage(read.plainFault));
-      return false;
-    }
-  } else {
+namespace {
+
+// The text of a test: its first line as UTF-8, and the body after it
+// decoded into characters in the same walk (a test read from its file never
+// becomes UTF-8 as a whole). False when the file was refused with a box.
+bool ReadTestText(const LoadedTest& test, const LoadTestSource& source, std::string& firstLineText,
+                  DecodedBody& decoded, bool& headerValid) {
+  headerValid = source.headerValid;
+  if (!source.text.empty()) {
     const std::u32string chars = Utf8ToCodePoints(source.text);
     CodePointReader reader(chars);
     ReadFirstLine(reader, firstLineText);
     ReadBody(reader, decoded);
+    return true;
   }
-  const std::string_view firstLine(firstLineText);
+  const TestFileRead read = LoadTestFileWith(test.testPath, [&](std::string_view cp932, bool plainOnly) {
+    Cp932Reader reader(cp932, plainOnly);
+    return ReadFirstLine(reader, firstLineText) && ReadBody(reader, decoded);
+  });
+  // A file beyond the bound was refused with its own box.
+  if (read.tooLarge) return false;
+  headerValid = read.ok && read.headerValid;
+  // A test kept as plain text with bytes that are no text: the property
+  // line may be right; the message says what is wrong, and where.
+  if (read.ok && read.plainFault.kind != PlainTextFault::Kind::None) {
+    ShowNotice(PlainTextFaultMessage(read.plainFault));
+    return false;
+  }
+  return true;
+}
 
-  // 2. Property checks.
+// The test's version from its property line, or -1 when the line is refused
+// (with its box).
+int CheckedTestVersion(bool headerValid, std::string_view firstLine) {
   if (!headerValid) {
     ShowNotice(std::string(kRefusalE01));
-    return false;
+    return -1;
   }
   if (firstLine.empty() || firstLine[0] < '0' || firstLine[0] > '9') {
     ShowNotice(std::string(kRefusalE02));
-    return false;
+    return -1;
   }
   const int version = firstLine[0] - '0';
-  if (ValidateTestProperties(version, firstLine, std::string(kRefusalE03), false) != 0) return false;
+  if (ValidateTestProperties(version, firstLine, std::string(kRefusalE03), false) != 0) return -1;
+  return version;
+}
 
-  // 3. Property values.
+// The property values, and the test's own copies of those a setting may
+// override later.
+void ApplyPropertyLine(LoadedTest& test, const TestLoadSettings& settings, std::string_view firstLine) {
   test.propertyText = PropertyTextOf(firstLine);
   ApplyTestProperties(test, settings, test.propertyText, true);
   test.testFontSize = test.questionFontSize;
   test.testDisplayFormat = test.displayFormat;
   test.testAnswerFrameSetting = test.answerFrameSetting;
   test.testChoiceSymbols = test.choiceSymbols;
+}
 
-  // 5. Range comments were taken out as the body was decoded (before the
-  // check, so that a comment is never a fault and the check numbers the
-  // lines as the table will). The lines are parts of the decoded body until
-  // they change.
-  const std::u32string_view wide = decoded.Text();
+// The body's lines as parts of the decoded body until they change. Range
+// comments were taken out as the body was decoded (before the check, so
+// that a comment is never a fault and the check numbers the lines as the
+// table will).
+std::vector<BodyLine> BodyLinesOf(const DecodedBody& decoded, std::u32string_view wide) {
   const DecodedBody::Lines& decodedLines = decoded.lines;
   std::vector<BodyLine> bodyLines(decodedLines.size());
   for (std::size_t k = 0; k < bodyLines.size(); ++k) {
@@ -727,40 +735,46 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     if (k == decoded.unclosedLine) line.AddError(std::string(kUnclosedCommentMessage));
     if (decodedLines[k].mayHoldMarks) line.marks = LineMarks(line.Wide(wide));
   }
+  return bodyLines;
+}
 
-  // 4. Body check of a test read from its file, on the decoded body (its
-  // lines ended by a CR).
-  const bool checkBody = fromFile && !test.testPath.empty();
-  if (checkBody) {
-    // A body whose lines are all sound (the usual one) is found so by one
-    // walk over all of them; then only the arguments of the dynamic
-    // functions are left to check, line by line. In a body with a fault, or
-    // with a "{*" left (no comment, see above), every line is judged alone.
-    // A body of one line is found sound by the quick walk alone: when that
-    // cannot tell, the line's own check is the one full walk over it.
-    const std::u32string_view body = wide.substr(0, decodedLines.empty() ? 0 : decodedLines.back().end);
-    const bool markupSound = decoded.unclosedLine == std::string::npos && !bodyLines.empty() &&
-                             (bodyLines.size() > 1 ? NoMarkupFaultOnAnyLine(body, version)
-                                                   : NoMarkupFaultByQuickWalk(body, version));
-    for (BodyLine& line : bodyLines) {
-      const bool mayHoldArgumentMarks = (line.marks & kArgumentCheckedMarks) != 0;
-      if (markupSound) {
-        if (mayHoldArgumentMarks)
-          if (std::string fault = FunctionArgumentFault(line.Utf8(wide)); !fault.empty())
-            line.AddError(std::move(fault));
-        continue;
-      }
-      // The line's UTF-8 is for the arguments' check alone.
-      std::vector<std::string> faults =
-          CheckQuestionLine(line.Wide(wide), mayHoldArgumentMarks ? line.Utf8(wide) : std::string(), version,
-                            mayHoldArgumentMarks);
-      for (std::string& fault : faults) line.AddError(std::move(fault));
+// The check of a body read from its file, on the decoded body (its lines
+// ended by a CR): the faults go to their lines.
+void CheckBody(std::vector<BodyLine>& bodyLines, const DecodedBody& decoded, std::u32string_view wide,
+               int version) {
+  // A body whose lines are all sound (the usual one) is found so by one
+  // walk over all of them; then only the arguments of the dynamic
+  // functions are left to check, line by line. In a body with a fault, or
+  // with a "{*" left (no comment, see above), every line is judged alone.
+  // A body of one line is found sound by the quick walk alone: when that
+  // cannot tell, the line's own check is the one full walk over it.
+  const DecodedBody::Lines& decodedLines = decoded.lines;
+  const std::u32string_view body = wide.substr(0, decodedLines.empty() ? 0 : decodedLines.back().end);
+  const bool markupSound = decoded.unclosedLine == std::string::npos && !bodyLines.empty() &&
+                           (bodyLines.size() > 1 ? NoMarkupFaultOnAnyLine(body, version)
+                                                 : NoMarkupFaultByQuickWalk(body, version));
+  for (BodyLine& line : bodyLines) {
+    const bool mayHoldArgumentMarks = (line.marks & kArgumentCheckedMarks) != 0;
+    if (markupSound) {
+      if (mayHoldArgumentMarks)
+        if (std::string fault = FunctionArgumentFault(line.Utf8(wide)); !fault.empty())
+          line.AddError(std::move(fault));
+      continue;
     }
+    // The line's UTF-8 is for the arguments' check alone.
+    std::vector<std::string> faults =
+        CheckQuestionLine(line.Wide(wide), mayHoldArgumentMarks ? line.Utf8(wide) : std::string(), version,
+                          mayHoldArgumentMarks);
+    for (std::string& fault : faults) line.AddError(std::move(fault));
   }
+}
 
-  // 6. Line comments and blank lines (the lines kept close up in one pass).
-  // A line is cut at its first "//", with the blanks before it; what is left
-  // of a line with nothing above a blank before its "//" is blank.
+// Line comments and blank lines go (the lines kept close up in one pass). A
+// line is cut at its first "//", with the blanks before it; what is left of
+// a line with nothing above a blank before its "//" is blank.
+void DropCommentsAndBlankLines(std::vector<BodyLine>& bodyLines, const DecodedBody& decoded,
+                               std::u32string_view wide) {
+  const DecodedBody::Lines& decodedLines = decoded.lines;
   std::size_t kept = 0;
   for (std::size_t k = 0; k < bodyLines.size(); ++k) {
     const DecodedBody::Line& found = decodedLines[k];
@@ -779,28 +793,24 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     ++kept;
   }
   bodyLines.resize(kept);
+}
 
-  // 7. Dynamic functions.
-  ExpansionContext expansion;
-  if (source.expansion) {
-    expansion.now = source.expansion->now;
-    expansion.randomBelow = source.expansion->randomBelow;
-  }
-  expansion.calcOff = test.calcOff;
-  // Only a body with a line that may hold a dynamic function is walked for
-  // them (once a function).
-  unsigned bodyMarks = 0;
-  for (const BodyLine& line : bodyLines) bodyMarks |= line.marks;
-  const bool expands = (bodyMarks & ~kLineCalMark) != 0;
-  if (expands) ExpandDynamicFunctions(bodyLines, wide, expansion);
+// The marks of all the lines together.
+unsigned BodyMarks(const std::vector<BodyLine>& bodyLines) {
+  unsigned marks = 0;
+  for (const BodyLine& line : bodyLines) marks |= line.marks;
+  return marks;
+}
 
-  // The faults of a handed-over text are those the editor found.
-  if (!checkBody && !fromFile) {
+// The list of faulty questions and their messages; the faults of a
+// handed-over text are those the editor found.
+void CollectBodyErrors(LoadedTest& test, std::vector<BodyLine>& bodyLines, const LoadTestSource& source,
+                       bool checkedBody, bool fromFile) {
+  if (!checkedBody && !fromFile) {
     for (int q : source.editorErrors)
       if (q >= 0 && q < static_cast<int>(bodyLines.size()))
         bodyLines[static_cast<std::size_t>(q)].AddError("本文にエラーがあります。");
   }
-
   test.errorQuestionList.clear();
   test.bodyErrors.clear();
   for (std::size_t k = 0; k < bodyLines.size(); ++k) {
@@ -808,26 +818,24 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     test.errorQuestionList.push_back(static_cast<int>(k));
     for (const std::string& e : bodyLines[k].Errors()) test.bodyErrors.push_back({static_cast<int>(k), e});
   }
-  if (checkBody && !test.errorQuestionList.empty()) ShowNotice(kBodyErrorNotice);
+  if (checkedBody && !test.errorQuestionList.empty()) ShowNotice(kBodyErrorNotice);
+}
 
-  // 8. Conversion.
-  bool holdsCal = (bodyMarks & kLineCalMark) != 0;
-  if (expands) {
-    // A dynamic function may have changed a line's marks.
-    holdsCal = false;
-    for (const BodyLine& line : bodyLines) holdsCal = holdsCal || (line.marks & kLineCalMark) != 0;
+// The progress box of a long calculation, shown from the conversion to the
+// end of the load.
+struct ProgressGuard {
+  const LoadTestSource& source;
+  bool shown = false;
+  ~ProgressGuard() {
+    if (shown && source.closeProgress) source.closeProgress();
   }
-  struct ProgressGuard {
-    const LoadTestSource& source;
-    bool shown = false;
-    ~ProgressGuard() {
-      if (shown && source.closeProgress) source.closeProgress();
-    }
-  } progress{source};
-  if (holdsCal && source.showProgress) {
-    source.showProgress("{CAL} を計算しています");
-    progress.shown = true;
-  }
+};
+
+// The question table: every sound line converted, a faulty one kept as it
+// stands; with the flags of the questions that have nothing to answer.
+void ConvertQuestions(LoadedTest& test, const TestLoadSettings& settings,
+                      const std::vector<BodyLine>& bodyLines, std::u32string_view wide,
+                      ExpansionContext& expansion) {
   LoadFuriganaLines(test);
   const FuriganaTable furigana(test.furiganaLines);
   ConversionContext conversion;
@@ -874,18 +882,24 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     if (nothingToAnswer) ++test.noAnswerCount;
   }
   test.answerableCount = static_cast<int>(test.questionTable.size()) - test.noAnswerCount;
+}
 
-  if (test.testDisplayFormat == 0 && !test.questionTable.empty()) {
-    test.testDisplayFormat = 2;
-    for (const std::string_view q : test.questionTable) {
-      if (!IsFormulaQuestion(q, test.forcedHalfWidthChars)) {
-        test.testDisplayFormat = 1;
-        break;
-      }
+// A test without a display format of its own is shown as formulas when
+// every question is one, else as sentences.
+void ChooseDisplayFormat(LoadedTest& test) {
+  if (test.testDisplayFormat != 0 || test.questionTable.empty()) return;
+  test.testDisplayFormat = 2;
+  for (const std::string_view q : test.questionTable) {
+    if (!IsFormulaQuestion(q, test.forcedHalfWidthChars)) {
+      test.testDisplayFormat = 1;
+      return;
     }
   }
+}
 
-  // 10.-13. The controls.
+// What the main window's controls show of the loaded test: its title, the
+// question counts offered, the count chosen and the order box.
+void SetControlValues(LoadedTest& test, const TestLoadSettings& settings) {
   test.title = QFileInfo(QString::fromStdString(test.testPath)).completeBaseName().toStdString();
   test.questionCount = static_cast<int>(test.questionTable.size());
   test.offeredCounts = OfferedQuestionCounts(test.answerableCount, settings.countA, settings.countB,
@@ -898,6 +912,50 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   test.orderBoxEnabled = test.questionOrderLock == 0;
   if (test.questionOrderLock == 1) test.orderBoxChecked = false;
   if (test.questionOrderLock == 2) test.orderBoxChecked = true;
+}
+
+}  // namespace
+
+bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTestSource& source) {
+  std::string firstLineText;
+  DecodedBody& decoded = ThreadBody();
+  bool headerValid = false;
+  if (!ReadTestText(test, source, firstLineText, decoded, headerValid)) return false;
+  const std::string_view firstLine(firstLineText);
+  const int version = CheckedTestVersion(headerValid, firstLine);
+  if (version < 0) return false;
+  ApplyPropertyLine(test, settings, firstLine);
+
+  const std::u32string_view wide = decoded.Text();
+  std::vector<BodyLine> bodyLines = BodyLinesOf(decoded, wide);
+  const bool fromFile = source.text.empty();
+  const bool checkBody = fromFile && !test.testPath.empty();
+  if (checkBody) CheckBody(bodyLines, decoded, wide, version);
+  DropCommentsAndBlankLines(bodyLines, decoded, wide);
+
+  // The dynamic functions: only a body with a line that may hold one is
+  // walked for them (once a function).
+  ExpansionContext expansion;
+  if (source.expansion) {
+    expansion.now = source.expansion->now;
+    expansion.randomBelow = source.expansion->randomBelow;
+  }
+  expansion.calcOff = test.calcOff;
+  const unsigned bodyMarks = BodyMarks(bodyLines);
+  const bool expands = (bodyMarks & ~kLineCalMark) != 0;
+  if (expands) ExpandDynamicFunctions(bodyLines, wide, expansion);
+
+  CollectBodyErrors(test, bodyLines, source, checkBody, fromFile);
+  // A dynamic function may have changed a line's marks.
+  const bool holdsCal = ((expands ? BodyMarks(bodyLines) : bodyMarks) & kLineCalMark) != 0;
+  ProgressGuard progress{source};
+  if (holdsCal && source.showProgress) {
+    source.showProgress("{CAL} を計算しています");
+    progress.shown = true;
+  }
+  ConvertQuestions(test, settings, bodyLines, wide, expansion);
+  ChooseDisplayFormat(test);
+  SetControlValues(test, settings);
   return true;
 }
 

@@ -253,14 +253,14 @@ std::u32string PutAllBack(std::u32string text, const KeptMarks& kept) {
 
 }  // namespace
 
-std::string HanToZenDigits(const std::string& text) { return Convert(text, kDigitTable, true); }
-std::string ZenToHanDigits(const std::string& text) { return Convert(text, kDigitTable, false); }
-std::string HanToZenSymbols(const std::string& text) { return Convert(text, kSymbolTable, true); }
-std::string ZenToHanSymbols(const std::string& text) { return Convert(text, kSymbolTable, false); }
-std::string HanToZenAlpha(const std::string& text) { return Convert(text, kAlphaTable, true); }
-std::string ZenToHanAlpha(const std::string& text) { return Convert(text, kAlphaTable, false); }
-std::string HanToZenKana(const std::string& text) { return Convert(text, kKanaTable, true); }
-std::string ZenToHanKana(const std::string& text) { return Convert(text, kKanaTable, false); }
+std::string ToFullWidthDigits(const std::string& text) { return Convert(text, kDigitTable, true); }
+std::string ToHalfWidthDigits(const std::string& text) { return Convert(text, kDigitTable, false); }
+std::string ToFullWidthSymbols(const std::string& text) { return Convert(text, kSymbolTable, true); }
+std::string ToHalfWidthSymbols(const std::string& text) { return Convert(text, kSymbolTable, false); }
+std::string ToFullWidthAlpha(const std::string& text) { return Convert(text, kAlphaTable, true); }
+std::string ToHalfWidthAlpha(const std::string& text) { return Convert(text, kAlphaTable, false); }
+std::string ToFullWidthKana(const std::string& text) { return Convert(text, kKanaTable, true); }
+std::string ToHalfWidthKana(const std::string& text) { return Convert(text, kKanaTable, false); }
 
 std::string HalfToFullBySettings(const std::string& text, std::uint8_t bits) {
   return CodePointsToUtf8(BySettings(Utf8ToCodePoints(text), bits, true));

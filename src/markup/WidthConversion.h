@@ -36,14 +36,14 @@ constexpr std::uint8_t kDefault = 15;
 extern const char* const kDefaultNoConvertChars;
 
 // One table each, pair by pair in table order.
-std::string HanToZenDigits(const std::string& text);
-std::string ZenToHanDigits(const std::string& text);
-std::string HanToZenSymbols(const std::string& text);
-std::string ZenToHanSymbols(const std::string& text);
-std::string HanToZenAlpha(const std::string& text);
-std::string ZenToHanAlpha(const std::string& text);
-std::string HanToZenKana(const std::string& text);
-std::string ZenToHanKana(const std::string& text);
+std::string ToFullWidthDigits(const std::string& text);
+std::string ToHalfWidthDigits(const std::string& text);
+std::string ToFullWidthSymbols(const std::string& text);
+std::string ToHalfWidthSymbols(const std::string& text);
+std::string ToFullWidthAlpha(const std::string& text);
+std::string ToHalfWidthAlpha(const std::string& text);
+std::string ToFullWidthKana(const std::string& text);
+std::string ToHalfWidthKana(const std::string& text);
 
 // The tables chosen by bits 0 to 3, in the order alphabet, digits, symbols,
 // カタカナ.

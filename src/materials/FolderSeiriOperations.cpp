@@ -245,18 +245,18 @@ bool MaterialManagerWindow::InputNewName(const std::string& caption, const std::
   } else {
     TextInputDialog dialog(this);
     dialog.setWindowTitle(Q(caption));
-    dialog.lbPrompt1->setText(Q(prompt));
-    dialog.lbPrompt2->setText(Q(prompt2));
-    dialog.lbPrompt2->setVisible(!prompt2.empty());
+    dialog.firstPromptLabel->setText(Q(prompt));
+    dialog.secondPromptLabel->setText(Q(prompt2));
+    dialog.secondPromptLabel->setVisible(!prompt2.empty());
     dialog.resize(440, prompt2.empty() ? 159 : 180);
-    dialog.Panel1->move(0, prompt2.empty() ? 35 : 56);
-    dialog.Edit1->setText(Q(text));
-    if (masked) dialog.Edit1->setEchoMode(QLineEdit::Password);
-    dialog.Edit1->selectAll();
+    dialog.inputPanel->move(0, prompt2.empty() ? 35 : 56);
+    dialog.inputEdit->setText(Q(text));
+    if (masked) dialog.inputEdit->setEchoMode(QLineEdit::Password);
+    dialog.inputEdit->selectAll();
     if (host_.dialogShown) dialog.DialogShown = host_.dialogShown;
     if (host_.mainKeyUp) dialog.MainKeyUp = host_.mainKeyUp;
     ok = dialog.exec() == TextInputDialog::kModalOk;
-    text = dialog.Edit1->text().toStdString();
+    text = dialog.inputEdit->text().toStdString();
   }
   bool accepted = false;
   if (ok) {

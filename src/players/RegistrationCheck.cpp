@@ -66,7 +66,7 @@ RegistrationField CheckRegistrationPage(const RegistrationInput& in, std::uint32
     const std::string name = NormalizeNameBlanks(in.name);
     if (Trim(name).empty()) return refuse("名前を入力して下さい。", RegistrationField::Name);
     if (HasBlankOrComma(name)) return refuse(kBlankOrComma, RegistrationField::Name);
-    if (name == kBlankPlayerName || ZenToHan(name) == ZenToHan(kBlankPlayerName))
+    if (name == kBlankPlayerName || HalfWidthOf(name) == HalfWidthOf(kBlankPlayerName))
       return refuse("名前を，\"プレイヤー選択\" にすることはできません。", RegistrationField::Name);
     for (const char* y : YearNames)
       if (name == y) return refuse("名前を，「学年」と同じにすることはできません。", RegistrationField::Name);

@@ -105,7 +105,7 @@ void DrawSelectPrompt(QImage& strip, const QColor& face, const QFont& font, cons
 }
 
 bool IsValidAlarmDigits(const std::string& text, bool stopwatch) {
-  const std::string half = ZenToHan(text);
+  const std::string half = HalfWidthOf(text);
   static const char* const kAllowed[4] = {nullptr, "0123456789", "012345", "0123456789"};
   if (half.size() > 4) return false;
   for (std::size_t i = 0; i < half.size(); ++i) {

@@ -10,7 +10,7 @@ std::u32string Decode(std::string_view utf8) { return Utf8ToCodePoints(utf8); }
 
 std::string Encode(std::u32string_view text) { return CodePointsToUtf8(text); }
 
-std::string ToHalfWidth(std::string_view utf8) { return ZenToHan(utf8); }
+std::string ToHalfWidth(std::string_view utf8) { return HalfWidthOf(utf8); }
 
 char32_t LowerAscii(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
 

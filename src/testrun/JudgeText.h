@@ -13,7 +13,7 @@ namespace pm::judgetext {
 std::u32string Decode(std::string_view utf8);
 std::string Encode(std::u32string_view text);
 
-// Full-width letters, digits, symbols and kana to half-width (ZenToHan); the
+// Full-width letters, digits, symbols and kana to half-width (HalfWidthOf); the
 // full-width blank becomes a blank.
 std::string ToHalfWidth(std::string_view utf8);
 

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/JapaneseText.h"
@@ -90,7 +90,7 @@ std::string AutoProgressTimeText(int seconds) {
 AutoProgressAsk ReadAutoProgressTimes(const std::string& keptText) {
   AutoProgressAsk ask;
   // 1. Half width, trimmed, one blank between fields.
-  std::string t = ZenToHan(keptText);
+  std::string t = HalfWidthOf(keptText);
   for (char& c : t)
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
   t = CollapseBlanks(Trimmed(t));
@@ -336,14 +336,14 @@ void RunModes::bbKakuninClick(Sender sender) {
       guide.WelcomeGuideStep(32, 3);
     }
     host_->PlaceQuestionPicture(true);
-    s.MyGauge1->HyoujiType = GaugeDisplayKind::htPoint;
+    s.MyGauge1->DisplayKind = GaugeDisplayKind::Point;
   } else {
     // 9.
     course.SetMascotReaction(kMascotPracticeMode);
     DrawModeButtonCaption(s.bbKakunin, false);
     s.imTime->show();
     host_->PlaceQuestionPicture(false);
-    s.MyGauge1->HyoujiType = GaugeDisplayKind::htProgress;
+    s.MyGauge1->DisplayKind = GaugeDisplayKind::Progress;
     if (practice) {
       DrawModeButtonCaption(s.bbRensyuu, true);
       s.btRensyuuKotae->setText(QStringLiteral("解答"));
@@ -455,7 +455,7 @@ void RunModes::ApplyRunMode() {
         place = question >= S - 1 && question <= E - 1 ? question - (S - 1) : 0;
       }
       run.RunIndex = std::clamp(place, 0, count - 1);
-      gauge.HyoujiType = check ? GaugeDisplayKind::htPoint : GaugeDisplayKind::htProgress;
+      gauge.DisplayKind = check ? GaugeDisplayKind::Point : GaugeDisplayKind::Progress;
       SetIndexGauge(S + run.RunIndex);
       ShowRunPosition();
     }

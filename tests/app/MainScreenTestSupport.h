@@ -10,7 +10,7 @@
 #include "app/MainKeyMap.h"
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "markup/LoadedTest.h"

@@ -20,7 +20,7 @@
 #include "app/MainWindow.h"
 #include "app/QuestionDisplay.h"
 #include "app/RunWindowSupport.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"

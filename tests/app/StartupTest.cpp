@@ -33,7 +33,7 @@
 #include "editor/assist/FunctionMarkAssistDialog.h"
 #include "editor/assist/SpecialCalculationAssistDialog.h"
 #include "editor/funcdelete/FunctionMarkDeletionDialog.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"

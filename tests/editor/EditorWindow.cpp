@@ -323,7 +323,7 @@ class EditorWindowTest : public QObject {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_1, Qt::AltModifier);
     QCOMPARE(edit->SelStart(), 0);
-    QVERIFY(!edit->Siori()[0].IsSet());
+    QVERIFY(!edit->Bookmarks()[0].IsSet());
     edit->SetSel(3);  // line 2
     QTest::keyClick(edit, Qt::Key_2, Qt::AltModifier | Qt::ShiftModifier);
     edit->SetSel(9);  // line 4
@@ -333,7 +333,7 @@ class EditorWindowTest : public QObject {
     QTest::keyClick(edit, Qt::Key_3, Qt::AltModifier);
     QTest::keyClick(edit, Qt::Key_0, Qt::AltModifier);
     QCOMPARE(edit->SelStart(), 1);
-    QVERIFY(!edit->Siori()[0].IsSet());
+    QVERIFY(!edit->Bookmarks()[0].IsSet());
     // Alt+C is handled and its release swallowed: no "c" typed; Tab types nothing.
     const QString before = edit->Text();
     QTest::keyClick(edit, Qt::Key_C, Qt::AltModifier);

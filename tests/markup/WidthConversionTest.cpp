@@ -60,10 +60,10 @@ TEST(WidthConversion, MarksCallsAndChosenBracketsStayAsWritten) {
 }
 
 TEST(WidthConversion, TablesConvertEachKindAlone) {
-  EXPECT_EQ(HanToZenDigits("1-2.5a"), "１－２．５a");
-  EXPECT_EQ(ZenToHanSymbols("＄’”　＠１"), "$'\" @１");
-  EXPECT_EQ(HanToZenAlpha("Az9"), "Ａｚ9");
-  EXPECT_EQ(ZenToHanKana("「ヴァ」。"), "｢ヴｧ｣｡");
+  EXPECT_EQ(ToFullWidthDigits("1-2.5a"), "１－２．５a");
+  EXPECT_EQ(ToHalfWidthSymbols("＄’”　＠１"), "$'\" @１");
+  EXPECT_EQ(ToFullWidthAlpha("Az9"), "Ａｚ9");
+  EXPECT_EQ(ToHalfWidthKana("「ヴァ」。"), "｢ヴｧ｣｡");
   EXPECT_EQ(HalfToFullBySettings("a1!ｱ", widthbits::kAlpha | widthbits::kKana), "ａ1!ア");
   EXPECT_EQ(FullToHalfBySettings("ａ１！ア", widthbits::kDigits | widthbits::kSymbols), "ａ1!ア");
 }

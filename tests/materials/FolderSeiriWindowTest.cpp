@@ -97,8 +97,8 @@ TEST(FolderSeiriWindow, ParcelPasswordTypedMasked) {
     if (!dialog) return;
     watch.stop();
     seen = true;
-    masked = dialog->Edit1->echoMode() == QLineEdit::Password;
-    QTest::keyClicks(dialog->Edit1, QStringLiteral("abc"));
+    masked = dialog->inputEdit->echoMode() == QLineEdit::Password;
+    QTest::keyClicks(dialog->inputEdit, QStringLiteral("abc"));
     dialog->btOK->click();
   });
   watch.start(5);

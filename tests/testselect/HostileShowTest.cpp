@@ -56,7 +56,7 @@ std::string Times(std::string_view piece, int n) {
 // The text of the tokens the typesetter laid out last, without its markers.
 std::string LaidOutText(const QuestionTypesetter& t) {
   std::string text;
-  for (const CalcToken& m : t.MojiList)
+  for (const CalcToken& m : t.Tokens)
     if (!m.Text.empty() && static_cast<unsigned char>(m.Text[0]) >= 0x20) text += m.Text;
   return text;
 }
@@ -220,7 +220,7 @@ TEST(HostileShapesOnScreen, ShowAndPrintWithinTheBounds) {
         EXPECT_TRUE(boxes.saw(display)) << ::testing::PrintToString(boxes.texts());
       }
       // What the layout holds stays within the bounds, whatever the file.
-      EXPECT_LE(t.MojiList.size(), 4 * kMaxTypesetCharacters);
+      EXPECT_LE(t.Tokens.size(), 4 * kMaxTypesetCharacters);
       EXPECT_LE(t.QuestionBitmap.height(), kMaxTypesetHeight + t.TopMargin);
     }
 

@@ -22,7 +22,7 @@
 #include "TestSelectFixture.h"
 #include "app/MainWindow.h"
 #include "app/QuestionDisplay.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -196,10 +196,10 @@ TEST(RunModes, TheFourModes) {
     const char* caption;
     GaugeDisplayKind gauge;
   } cases[] = {
-      {s.bbKakunin, true, false, false, false, "", GaugeDisplayKind::htPoint},
-      {s.bbRensyuu, true, true, false, true, "解答", GaugeDisplayKind::htPoint},
-      {s.bbKakunin, false, true, true, true, "解答", GaugeDisplayKind::htProgress},
-      {s.bbRensyuu, false, false, true, false, "", GaugeDisplayKind::htProgress},
+      {s.bbKakunin, true, false, false, false, "", GaugeDisplayKind::Point},
+      {s.bbRensyuu, true, true, false, true, "解答", GaugeDisplayKind::Point},
+      {s.bbKakunin, false, true, true, true, "解答", GaugeDisplayKind::Progress},
+      {s.bbRensyuu, false, false, true, false, "", GaugeDisplayKind::Progress},
   };
   for (const Case& c : cases) {
     QTest::mouseClick(c.click, Qt::LeftButton);
@@ -212,7 +212,7 @@ TEST(RunModes, TheFourModes) {
     EXPECT_EQ(!s.imTime->isHidden(), c.strip) << name;
     EXPECT_EQ(!s.btRensyuuKotae->isHidden(), c.answerButton) << name;
     if (c.answerButton) EXPECT_EQ(s.btRensyuuKotae->text().toStdString(), c.caption) << name;
-    EXPECT_EQ(s.MyGauge1->HyoujiType, c.gauge) << name;
+    EXPECT_EQ(s.MyGauge1->DisplayKind, c.gauge) << name;
     const bool run = c.check || c.practice;
     EXPECT_EQ(!s.bbNext->isHidden(), run) << name;
     EXPECT_EQ(!s.bbPrev->isHidden(), c.check) << name;

@@ -22,7 +22,7 @@
 
 #include "TestSelectFixture.h"
 #include "app/MainWindow.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"

@@ -8,7 +8,7 @@
 #include "app/MainFormLayout.h"
 #include "app/QuestionDisplay.h"
 #include "app/ScreenSettings.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "markup/TestLoader.h"
 

@@ -1,11 +1,11 @@
-// han2zen: each standard-input line in full-width form (HanToZen).
+// han2zen: each standard-input line in full-width form (FullWidthOf).
 #include "Command.h"
 #include "foundation/text/JapaneseText.h"
 
 namespace {
 int RunHan2Zen(pmdev::Args& args) {
   for (const std::string& line : pmdev::ReadInputLines(args))
-    pmdev::WriteOutputLine(args, pm::HanToZen(line));
+    pmdev::WriteOutputLine(args, pm::FullWidthOf(line));
   return 0;
 }
 }  // namespace

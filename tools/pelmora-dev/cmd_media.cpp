@@ -27,7 +27,7 @@
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
 #include "app/ScreenPictures.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/sound/BuiltinMedia.h"

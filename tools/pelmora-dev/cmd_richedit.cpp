@@ -45,7 +45,7 @@ class Holder : public QWidget {
     edit->SetNumbering(args.getInt("numbering", 0) != 0);
   }
 
-  void Changed() { edit->UpdateSioriAfterChange(); }
+  void Changed() { edit->UpdateBookmarksAfterChange(); }
 
   void AfterUndo() {
     edit->Undo().NotePreviousText();
@@ -167,7 +167,7 @@ std::string Gutter(pm::TestTextEdit* edit) {
 
 std::string SioriText(pm::TestTextEdit* edit) {
   std::string out = "siori=";
-  const auto& siori = edit->Siori();
+  const auto& siori = edit->Bookmarks();
   for (std::size_t n = 0; n < siori.size(); ++n) {
     if (n) out += ',';
     out += std::to_string(siori[n].position) + ":" + std::to_string(siori[n].line);
@@ -252,11 +252,11 @@ int RunRichEdit(pmdev::Args& args) {
       const std::string what = w.size() > 1 ? w[1] : "";
       const int n = SioriNumber(w);
       if (what == "set")
-        edit->SetSiori(n);
+        edit->SetBookmark(n);
       else if (what == "goto")
-        edit->GotoSiori(n);
+        edit->GoToBookmark(n);
       else if (what == "clear")
-        edit->ClearSiori(n);
+        edit->ClearBookmark(n);
       else
         throw pmdev::UsageError("siori set|goto|clear N");
       if (edit->Numbering()) edit->DrawNumbering();

@@ -1,11 +1,11 @@
-// zen2han: each standard-input line in half-width form (ZenToHan).
+// zen2han: each standard-input line in half-width form (HalfWidthOf).
 #include "Command.h"
 #include "foundation/text/JapaneseText.h"
 
 namespace {
 int RunZen2Han(pmdev::Args& args) {
   for (const std::string& line : pmdev::ReadInputLines(args))
-    pmdev::WriteOutputLine(args, pm::ZenToHan(line));
+    pmdev::WriteOutputLine(args, pm::HalfWidthOf(line));
   return 0;
 }
 }  // namespace

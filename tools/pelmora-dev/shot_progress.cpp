@@ -15,8 +15,8 @@ PELMORA_DEV_WINDOW("TFormProBar", [](const std::string&) -> QWidget* {
   window->setWindowTitle(QStringLiteral("環境設定"));
   window->Title = QStringLiteral("ぺるもら情報を送信中");
   window->StartProgressBar(true);
-  window->Timer1->stop();
-  for (int i = 0; i < 38; ++i) window->Timer1Timer();
+  window->tickTimer->stop();
+  for (int i = 0; i < 38; ++i) window->Tick();
   window->lbPos->setText(QStringLiteral("1536"));
   return window;
 });
@@ -24,10 +24,10 @@ PELMORA_DEV_WINDOW("TFormProBar", [](const std::string&) -> QWidget* {
 PELMORA_DEV_WINDOW("TFormInputStr", [](const std::string&) -> QWidget* {
   auto* dialog = new pm::TextInputDialog(nullptr);
   dialog->setWindowTitle(QStringLiteral("名前の変更"));
-  dialog->lbPrompt1->setText(QStringLiteral("新しいフォルダ名を入力して下さい。"));
-  dialog->lbPrompt2->setText(QStringLiteral("（使えない文字： \\ / : * ? \" < > |）"));
+  dialog->firstPromptLabel->setText(QStringLiteral("新しいフォルダ名を入力して下さい。"));
+  dialog->secondPromptLabel->setText(QStringLiteral("（使えない文字： \\ / : * ? \" < > |）"));
   dialog->resize(440, 180);
-  dialog->Panel1->move(0, 56);
-  dialog->Edit1->setText(QStringLiteral("かけ算九九"));
+  dialog->inputPanel->move(0, 56);
+  dialog->inputEdit->setText(QStringLiteral("かけ算九九"));
   return dialog;
 });

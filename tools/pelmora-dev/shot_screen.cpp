@@ -15,7 +15,7 @@
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
 #include "app/ScreenSettings.h"
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "markup/LoadedTest.h"

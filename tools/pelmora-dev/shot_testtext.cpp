@@ -53,7 +53,7 @@ class TestTextSample : public QWidget {
                        "{SND,kirin.wav}\r\n"
                        "{RND,1,10}かける2は[{CAL,2*3}]"));
     edit_->SetSel(edit_->Text().indexOf(QStringLiteral("[7]")));
-    edit_->SetSiori(1);
+    edit_->SetBookmark(1);
     edit_->SetSel(0);
     edit_->SetNumbering(true);
     connect(edit_, &pm::TestTextEdit::OnScroll, this, [this] { ShowGutter(); });

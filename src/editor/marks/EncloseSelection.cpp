@@ -24,7 +24,7 @@ namespace {
 // without one stays as it is).
 QString HalfWidthSymbolsOf(QString text, const QString& symbols) {
   for (QChar c : symbols) {
-    const QString half = QString::fromStdString(ZenToHan(QString(c).toStdString()));
+    const QString half = QString::fromStdString(HalfWidthOf(QString(c).toStdString()));
     if (!half.isEmpty() && half != QString(c)) text.replace(c, half);
   }
   return text;

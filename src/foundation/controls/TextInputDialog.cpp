@@ -18,20 +18,20 @@ TextInputDialog::TextInputDialog(QWidget* owner) : QDialog(owner) {
   font.setPixelSize(16);
   setFont(font);
 
-  lbPrompt1 = new QLabel(this);
-  lbPrompt1->setObjectName(QStringLiteral("lbPrompt1"));
-  lbPrompt1->setGeometry(14, 10, 412, 20);
-  lbPrompt2 = new QLabel(this);
-  lbPrompt2->setObjectName(QStringLiteral("lbPrompt2"));
-  lbPrompt2->setGeometry(14, 31, 412, 20);
+  firstPromptLabel = new QLabel(this);
+  firstPromptLabel->setObjectName(QStringLiteral("lbPrompt1"));
+  firstPromptLabel->setGeometry(14, 10, 412, 20);
+  secondPromptLabel = new QLabel(this);
+  secondPromptLabel->setObjectName(QStringLiteral("lbPrompt2"));
+  secondPromptLabel->setGeometry(14, 31, 412, 20);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameShape(QFrame::NoFrame);
-  Panel1->setGeometry(0, 35, 440, 40);
-  Edit1 = new QLineEdit(Panel1);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(14, 6, 412, 28);
+  inputPanel = new QFrame(this);
+  inputPanel->setObjectName(QStringLiteral("Panel1"));
+  inputPanel->setFrameShape(QFrame::NoFrame);
+  inputPanel->setGeometry(0, 35, 440, 40);
+  inputEdit = new QLineEdit(inputPanel);
+  inputEdit->setObjectName(QStringLiteral("Edit1"));
+  inputEdit->setGeometry(14, 6, 412, 28);
 
   btOK = new QPushButton(QStringLiteral("OK"), this);
   btOK->setObjectName(QStringLiteral("btOK"));
@@ -46,7 +46,7 @@ TextInputDialog::TextInputDialog(QWidget* owner) : QDialog(owner) {
 
   // The form sees every key first, as a key-preview form does.
   for (QWidget* child :
-       {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(btOK), static_cast<QWidget*>(btCancel)})
+       {static_cast<QWidget*>(inputEdit), static_cast<QWidget*>(btOK), static_cast<QWidget*>(btCancel)})
     child->installEventFilter(this);
 
   resize(440, 159);
@@ -72,7 +72,7 @@ void TextInputDialog::FormShow() {
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
   }
-  Edit1->setFocus();
+  inputEdit->setFocus();
   if (DialogShown) DialogShown(this);
 }
 
@@ -86,10 +86,10 @@ void TextInputDialog::PlaceButtons() {
   const int w = 96, h = 30, gap = 10;
   btCancel->setGeometry(width() - gap - w - 4, height() - h - 12, w, h);
   btOK->setGeometry(btCancel->x() - gap - w, btCancel->y(), w, h);
-  Panel1->resize(width(), Panel1->height());
-  Edit1->resize(width() - 28, Edit1->height());
-  lbPrompt1->resize(width() - 28, lbPrompt1->height());
-  lbPrompt2->resize(width() - 28, lbPrompt2->height());
+  inputPanel->resize(width(), inputPanel->height());
+  inputEdit->resize(width() - 28, inputEdit->height());
+  firstPromptLabel->resize(width() - 28, firstPromptLabel->height());
+  secondPromptLabel->resize(width() - 28, secondPromptLabel->height());
 }
 
 bool TextInputDialog::FormKey(QKeyEvent* event, bool inEdit) {
@@ -123,7 +123,7 @@ bool TextInputDialog::eventFilter(QObject* watched, QEvent* event) {
       if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F4) event->accept();
       return false;
     }
-    if (FormKey(key, watched == Edit1)) return true;
+    if (FormKey(key, watched == inputEdit)) return true;
   } else if (event->type() == QEvent::KeyRelease) {
     // Forwarded here once; the control still gets the release (a button
     // clicks on it), and the same event bubbling up to the form is skipped.

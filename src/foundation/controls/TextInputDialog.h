@@ -1,7 +1,7 @@
 #pragma once
 // The one-line input dialog. The caller creates it, sets the caption, the
-// prompts and the text of Edit1, may size it and move Panel1, calls exec()
-// and reads Edit1 when the result is kModalOk; then deletes it.
+// prompts and the text of inputEdit, may size it and move inputPanel, calls exec()
+// and reads inputEdit when the result is kModalOk; then deletes it.
 //
 // <Enter> in the edit box and <F4> are OK, <Esc> is Cancel; once a result
 // is set the key that closed the dialog never reaches the edit box. Key
@@ -26,10 +26,10 @@ class TextInputDialog : public QDialog {
 
   explicit TextInputDialog(QWidget* owner = nullptr);
 
-  QLabel* lbPrompt1 = nullptr;
-  QLabel* lbPrompt2 = nullptr;
-  QFrame* Panel1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
+  QLabel* firstPromptLabel = nullptr;
+  QLabel* secondPromptLabel = nullptr;
+  QFrame* inputPanel = nullptr;
+  QLineEdit* inputEdit = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 

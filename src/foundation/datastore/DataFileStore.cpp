@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "foundation/datastore/Crypt.h"
+#include "foundation/datastore/DataFilePairJournal.h"
+#include "foundation/datastore/DataFilePreparation.h"
 #include "foundation/datastore/FileWaitWindow.h"
 #include "foundation/platform/FileLocks.h"
 #include "foundation/platform/Messages.h"
@@ -29,6 +31,17 @@
 
 namespace pm {
 namespace {
+
+using datafile::AccessKind;
+using datafile::FilePart;
+using datafile::FolderOf;
+using datafile::FormatJournal;
+using datafile::JournalIndexOf;
+using datafile::kPairJournalName;
+using datafile::PairJournal;
+using datafile::PrepareAccess;
+using datafile::RollJournalForward;
+using datafile::WriteJournal;
 
 struct StackSlot {
   LockedStream file;
@@ -46,11 +59,6 @@ bool g_topIsTestForm = false;
 QPointer<FileWaitWindow> g_waitWindow;
 
 bool HaveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-std::string FilePart(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string ErrorCodeLines(int code) {
   // "%0.8x": eight hexadecimal digits.
@@ -71,170 +79,6 @@ struct WaitTicks {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
 };
-
-// The large buffers of an access (the whole file, its lines, the new text)
-// come from heap memory made ready before the file is held, not from fresh
-// pages that fault in one by one while other PCs wait: the first update of a
-// process holds the lock no longer than the later ones. Ready means touched
-// once by the program and once by the kernel (a read from /dev/zero into
-// it): on virtual machines with shadow page tables the kernel's first copy
-// into a page costs as much as the program's first touch. The heap grows
-// with the largest file met, and is never given back below that.
-void PrepareHeapFor(std::size_t size) {
-  static const bool tuned = [] {
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
-    return true;
-  }();
-  (void)tuned;
-  static std::size_t ready = 0;
-  // The bytes, their lines, the text in both codes and the new text.
-  // Rounded up to a power of two, so that a file growing line by line does
-  // not make it again each time.
-  const std::size_t want = std::bit_ceil(std::clamp<std::size_t>(size * 8, 256 << 10, 64 << 20));
-  if (want <= ready) return;
-  auto* block = static_cast<char*>(std::malloc(want));
-  if (!block) return;
-  for (std::size_t i = 0; i < want; i += 4096) static_cast<volatile char*>(block)[i] = 0;
-  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
-  if (zero >= 0) {
-    for (std::size_t done = 0; done < want;) {
-      const ssize_t n = ::read(zero, block + done, want - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ::close(zero);
-  }
-  std::free(block);
-  ready = want;
-}
-
-// An unnamed file in the folder of `path` (O_TMPFILE: it never shows in the
-// folder and is gone at its close); -1 where the folder's file system makes
-// none.
-int OpenUnnamedBeside(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-}
-
-// The first flushed write of a process costs the kernel more than the later
-// ones (it sets up the process's side of the disk's write path), and the
-// first write of a file's size needs cache pages the kernel has not handed
-// out for a while (on a virtual machine as slow as fresh heap memory, see
-// above): both would come while other PCs wait for the file. Before an
-// update, an unnamed file of the folder takes them with no file held: a
-// small flushed write once, then a write of the file's size that goes with
-// the unnamed file. (The first time, the file was cut to nothing before, so
-// its close writes what it holds to the disk first, as file systems do for
-// programs that replace a file by cutting it; the update's new file then
-// takes the freed number and disk space, where the disk wrote a moment ago.)
-// Where the folder's file system makes no unnamed files nothing is done:
-// the update is correct either way.
-void PrepareWritePathFor(const std::string& path, std::size_t size) {
-  static bool flushed = false;
-  static std::size_t ready = 0;
-  const std::size_t want = std::bit_ceil(std::clamp<std::size_t>(size + size / 8, 64 << 10, 64 << 20));
-  if (flushed && want <= ready) return;
-  const int fd = OpenUnnamedBeside(path);
-  if (fd < 0) return;
-  static const char block[64 << 10] = {};
-  // A block written, flushed, given back and that flushed too: else the
-  // release would wait in the file system's journal for the next flush,
-  // the held update's.
-  auto flushBlock = [](int into) {
-    if (::pwrite(into, block, 4096, 0) == 4096 && ::fdatasync(into) == 0 && ::ftruncate(into, 0) == 0)
-      ::fdatasync(into);
-  };
-  const bool first = !flushed;
-  if (first) {
-    flushed = true;
-    flushBlock(fd);
-  }
-  for (std::size_t done = 0; done < want;) {
-    const ssize_t n = ::pwrite(fd, block, std::min(sizeof block, want - done), static_cast<off_t>(done));
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (first) {
-    // That close wrote the unnamed file to the disk and then released it:
-    // the release too is flushed now, through a second unnamed file, so
-    // that the held update's flush carries only its own file.
-    if (const int after = OpenUnnamedBeside(path); after >= 0) {
-      flushBlock(after);
-      ::close(after);
-    }
-  }
-  ready = std::max(ready, want);
-}
-
-// Check: an update of a file that will most likely only be read
-// (PushLockedFileToCheck).
-enum class AccessKind { Read, Update, Check };
-
-// What an update needs made ready before its file is held, for the file's
-// size as it is now: heap memory, the write path and the C library's calls
-// of the held part. Those are made once, on nothing, before the first
-// update holds a file: the first call of a C library function from the
-// program looks the function up (and faults its page in) while other PCs
-// wait. Renaming a name to itself changes nothing, whether it is there or
-// not; a read and a mode change of no file fail at once.
-void PrepareProcessFor(const std::string& path, std::size_t size, AccessKind kind) {
-  // A read keeps nobody waiting (others may read and write the file while
-  // it reads): only an update, which holds its file, is made ready for.
-  if (kind != AccessKind::Update) return;
-  PrepareHeapFor(size);
-  PrepareWritePathFor(path, size);
-  static const bool heldCallsBound = [&] {
-    const std::string sibling = ReplacementSibling(path);
-    ::rename(sibling.c_str(), sibling.c_str());
-    char none = 0;
-    [[maybe_unused]] const ssize_t read = ::pread(-1, &none, 0, 0);
-    [[maybe_unused]] const int changed = ::fchmod(-1, 0644);
-    return true;
-  }();
-  (void)heldCallsBound;
-}
-
-// Just before an update takes its file, with no file held yet:
-// - an unnamed file of the folder is made and dropped, so that the file
-//   system has at hand the place of a new file, which the replacement takes
-//   while held;
-// - the replacement's name is looked up (it is not there), so that the
-//   folder's entry for it is known when the update makes it;
-// - the file is read whole into memory given back at once, so that the held
-//   read finds the file's pages fresh in the processor's caches and takes
-//   heap memory the kernel has just written into (on virtual machines the
-//   kernel's first copy into a page is slow, above).
-void WarmForHolding(const std::string& path, std::size_t size) {
-  if (const int fd = OpenUnnamedBeside(path); fd >= 0) ::close(fd);
-  struct stat st;
-  ::lstat(ReplacementSibling(path).c_str(), &st);
-  if (size > 0 && size <= (64u << 20)) {
-    std::string bytes;
-    ReadWithoutTaking(path, bytes);
-  }
-}
-
-std::size_t CurrentSize(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
-}
-
-// What an access makes ready before it takes its file (the size is looked
-// up once for all). Only an update is made ready for: a read keeps nobody
-// waiting.
-void PrepareAccess(const std::string& path, AccessKind kind) {
-  // A file taken to be looked through: what the process makes ready once
-  // is made ready (it is made already after the first update), the file
-  // itself is not warmed for a write.
-  if (kind == AccessKind::Check) return PrepareProcessFor(path, 0, AccessKind::Update);
-  if (kind != AccessKind::Update) return;
-  const std::size_t size = CurrentSize(path);
-  PrepareProcessFor(path, size, kind);
-  WarmForHolding(path, size);
-}
 
 // The frame of every access: one try, in which an open queues for a file
 // that another PC holds until it is free or the wait (LockWaitMilliseconds)
@@ -470,151 +314,10 @@ bool CloseReported(const std::string& path, Find find, Release release) {
   return ok;
 }
 
-// --- the journal of two files updated as one ---
-
-constexpr const char* kPairJournalName = ".pmpair.journal";
-constexpr const char* kPairJournalHead = "pelmora pair 1\n";
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-struct PairJournal {
-  std::string names[2];
-  std::string bytes[2];
-};
-
-// The head line, each name and length on a line, both texts, "end".
-std::string FormatJournal(const PairJournal& j) {
-  std::string out = kPairJournalHead;
-  for (int i = 0; i < 2; ++i) out += j.names[i] + "\n" + std::to_string(j.bytes[i].size()) + "\n";
-  out += j.bytes[0];
-  out += j.bytes[1];
-  out += "end\n";
-  return out;
-}
-
-bool ParseJournal(const std::string& data, PairJournal& j) {
-  if (data.compare(0, std::strlen(kPairJournalHead), kPairJournalHead) != 0) return false;
-  std::size_t at = std::strlen(kPairJournalHead);
-  std::size_t sizes[2];
-  auto line = [&](std::string& out) {
-    const std::size_t end = data.find('\n', at);
-    if (end == std::string::npos) return false;
-    out = data.substr(at, end - at);
-    at = end + 1;
-    return true;
-  };
-  for (int i = 0; i < 2; ++i) {
-    std::string size;
-    if (!line(j.names[i]) || !line(size) || size.empty() ||
-        size.find_first_not_of("0123456789") != std::string::npos || size.size() > 12)
-      return false;
-    sizes[i] = static_cast<std::size_t>(std::stoull(size));
-  }
-  if (data.size() != at + sizes[0] + sizes[1] + 4 || data.compare(data.size() - 4, 4, "end\n") != 0)
-    return false;
-  j.bytes[0] = data.substr(at, sizes[0]);
-  j.bytes[1] = data.substr(at + sizes[0], sizes[1]);
-  return true;
-}
-
-// The folder's journal when there is one; `valid` tells whether it could be
-// read as one.
-bool FindJournal(const std::string& folder, PairJournal& j, bool& valid) {
-  std::string data;
-  const std::string path = folder + kPairJournalName;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return false;
-  valid = ReadWithoutTaking(path, data) && ParseJournal(data, j);
-  return true;
-}
-
-// The journal's index of the file at `path` (-1 when no journal names it).
-int JournalIndexOf(const std::string& path, PairJournal& j) {
-  bool valid = false;
-  if (!FindJournal(FolderOf(path), j, valid) || !valid) return -1;
-  const std::string name = FilePart(path);
-  for (int i = 0; i < 2; ++i)
-    if (j.names[i] == name) return i;
-  return -1;
-}
-
-// Written whole in a hidden sibling, flushed and renamed in place: a
-// journal is there with both texts or not at all.
-void WriteJournal(const std::string& path, const std::string& data) {
-  const std::string temp = ReplacementSibling(path);
-  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError(errno, path, "create");
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int code = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      throw FileError(code, path, "write");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fdatasync(fd) != 0 || ::close(fd) != 0) {
-    const int code = errno;
-    ::unlink(temp.c_str());
-    throw FileError(code, path, "flush");
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(temp.c_str());
-    throw FileError(code, path, "rename");
-  }
-}
-
+// Whether this process holds the file at `path` on its locked-file stack.
 bool HeldHere(const std::string& path) {
   return std::any_of(g_stack.begin(), g_stack.end(),
                      [&](const StackSlot& slot) { return slot.file && slot.file->path() == path; });
-}
-
-// Makes the writes of a journal a killed writer left: both files taken
-// (queueing for them with `wait`, else only when free at once), the
-// journal's texts written and the journal removed. True when no journal is
-// left to make; false (with the layer's last error) when the files could
-// not be taken or written.
-bool RollJournalForward(const std::string& folder, const LockWait* wait) {
-  PairJournal j;
-  bool valid = false;
-  if (!FindJournal(folder, j, valid)) return true;
-  const std::string journal = folder + kPairJournalName;
-  if (!valid) {
-    // Not one this program wrote whole: there is nothing to make.
-    ::unlink(journal.c_str());
-    return true;
-  }
-  const std::string paths[2] = {folder + j.names[0], folder + j.names[1]};
-  if (HeldHere(paths[0]) || HeldHere(paths[1])) {
-    SetLastFileErrorCode(SharingViolationCode());
-    return false;
-  }
-  try {
-    LockedStream files[2];
-    for (int i = 0; i < 2; ++i)
-      files[i] = LockedFile::Open(paths[i], FileAccess::ReadWrite, FileShare::Read,
-                                  FileDisposition::OpenAlways, wait);
-    // Another PC may have made them while this one waited.
-    if (!FindJournal(folder, j, valid)) return true;
-    if (valid && j.names[0] + "\n" + j.names[1] == FilePart(paths[0]) + "\n" + FilePart(paths[1])) {
-      files[0]->Rewrite(j.bytes[0]);
-      files[1]->Rewrite(j.bytes[1]);
-    }
-    ::unlink(journal.c_str());
-    files[1]->Close();
-    files[0]->Close();
-    return true;
-  } catch (const FileError& e) {
-    SetLastFileErrorCode(e.code());
-    return false;
-  }
 }
 
 }  // namespace
@@ -635,7 +338,7 @@ bool ReadRawBytesQuietly(const std::string& path, std::string& room, std::string
   // free, else the file's text is the journal's.
   PairJournal journal;
   if (const int index = JournalIndexOf(path, journal);
-      index >= 0 && !RollJournalForward(FolderOf(path), nullptr)) {
+      index >= 0 && !RollJournalForward(FolderOf(path), nullptr, HeldHere)) {
     room = journal.bytes[index];
     bytes = room;
     return true;
@@ -764,7 +467,7 @@ PushResult PushLocked(const std::string& path, bool reportBusy, AccessKind kind 
       [&](const LockWait* wait) {
         for (int round = 0;; ++round) {
           PairJournal journal;
-          if (JournalIndexOf(path, journal) >= 0 && !RollJournalForward(FolderOf(path), wait))
+          if (JournalIndexOf(path, journal) >= 0 && !RollJournalForward(FolderOf(path), wait, HeldHere))
             throw FileError(LastFileErrorCode(), path, "journal");
           file = OpenForUpdate(path, mayCreate, wait);
           if (JournalIndexOf(path, journal) < 0) break;
@@ -1058,9 +761,7 @@ bool UpdateLockedRaw(const std::string& path, const std::function<bool(std::stri
   return UpdateLockedNow(path, StoredForm::Raw, change);
 }
 
-void PrepareForUpdate(const std::string& path) {
-  PrepareProcessFor(path, CurrentSize(path), AccessKind::Update);
-}
+void PrepareForUpdate(const std::string& path) { datafile::PrepareProcessForUpdate(path); }
 
 bool ReadWithoutTaking(const std::string& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

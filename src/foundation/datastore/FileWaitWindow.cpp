@@ -35,10 +35,10 @@ FileWaitWindow::FileWaitWindow(QWidget* parent) : QWidget(parent) {
   lbNum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   lbNum->setGeometry(0, 67, 337, lbNum->sizeHint().height());
 
-  tm1 = new QTimer(this);
-  tm1->setInterval(1000);
-  connect(tm1, &QTimer::timeout, this, &FileWaitWindow::tm1Timer);
-  tm1->start();
+  barTimer = new QTimer(this);
+  barTimer->setInterval(1000);
+  connect(barTimer, &QTimer::timeout, this, &FileWaitWindow::GrowBar);
+  barTimer->start();
 
   // FormCreate: the light cyan background.
   QPalette pal = palette();
@@ -79,7 +79,7 @@ void FileWaitWindow::FormShow() {
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
-void FileWaitWindow::tm1Timer() {
+void FileWaitWindow::GrowBar() {
   ticks_ = (ticks_ + 1) % 21;
   lbBar->setText(QString(ticks_, QLatin1Char('*')));
 }

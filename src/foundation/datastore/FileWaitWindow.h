@@ -26,10 +26,10 @@ class FileWaitWindow : public QWidget {
   QLabel* lbMes = nullptr;
   QLabel* lbBar = nullptr;
   QLabel* lbNum = nullptr;
-  QTimer* tm1 = nullptr;
+  QTimer* barTimer = nullptr;
 
   // The bar grows by one "*" per tick, from none to twenty, then starts again.
-  void tm1Timer();
+  void GrowBar();
 
  protected:
   void showEvent(QShowEvent* event) override;

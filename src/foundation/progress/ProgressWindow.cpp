@@ -28,29 +28,29 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner) {
   lbTitle->setObjectName(QStringLiteral("lbTitle"));
   lbTitle->setGeometry(16, 12, 328, 22);
 
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setGeometry(16, 40, 328, 22);
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->setTextVisible(false);
+  progressBar = new QProgressBar(this);
+  progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+  progressBar->setGeometry(16, 40, 328, 22);
+  progressBar->setRange(0, 100);
+  progressBar->setTextVisible(false);
 
   lbPos = new QLabel(this);
   lbPos->setObjectName(QStringLiteral("lbPos"));
   lbPos->setAlignment(Qt::AlignCenter);
   lbPos->setGeometry(16, 70, 328, 22);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(50);
-  connect(Timer1, &QTimer::timeout, this, &ProgressWindow::Timer1Timer);
+  tickTimer = new QTimer(this);
+  tickTimer->setObjectName(QStringLiteral("Timer1"));
+  tickTimer->setInterval(50);
+  connect(tickTimer, &QTimer::timeout, this, &ProgressWindow::Tick);
 }
 
 void ProgressWindow::StartProgressBar(bool showBar) {
   lbTitle->setText(Title);
   lbPos->clear();
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->reset();  // position -1: the first tick shows 0
-  ProgressBar1->setVisible(showBar);
+  progressBar->setRange(0, 100);
+  progressBar->reset();  // position -1: the first tick shows 0
+  progressBar->setVisible(showBar);
   if (StarCycle == 0) StarCycle = 10;
   TickCount = 0;
   if (!TargetControl) {
@@ -58,10 +58,10 @@ void ProgressWindow::StartProgressBar(bool showBar) {
     show();
   }
   QCoreApplication::processEvents();
-  if (showBar) Timer1->start();
+  if (showBar) tickTimer->start();
 }
 
-void ProgressWindow::Timer1Timer() {
+void ProgressWindow::Tick() {
   if (TargetControl) {
     const int cycle = StarCycle > 0 ? StarCycle : 10;
     const int stars = (TickCount / 5) % cycle;
@@ -69,8 +69,8 @@ void ProgressWindow::Timer1Timer() {
     ++TickCount;
     return;
   }
-  const int max = ProgressBar1->maximum();
-  if (max > 0) ProgressBar1->setValue((ProgressBar1->value() + 1) % max);
+  const int max = progressBar->maximum();
+  if (max > 0) progressBar->setValue((progressBar->value() + 1) % max);
   if (ReceiveClient) {
     const std::int64_t count = ReceiveClient->ReceivedBytes();
     if (count > ReceiveTotal) ReceiveTotal = count;
@@ -94,11 +94,11 @@ void ProgressWindow::SetCodecProgress(std::int64_t done, std::int64_t total) {
   // proportion, the count stays exact.
   constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
   if (total > kIntMax) {
-    ProgressBar1->setRange(0, 1000000);
-    ProgressBar1->setValue(static_cast<int>(done * 1000000 / total));
+    progressBar->setRange(0, 1000000);
+    progressBar->setValue(static_cast<int>(done * 1000000 / total));
   } else {
-    ProgressBar1->setRange(0, static_cast<int>(std::max<std::int64_t>(total, 0)));
-    ProgressBar1->setValue(static_cast<int>(std::clamp<std::int64_t>(done, 0, total)));
+    progressBar->setRange(0, static_cast<int>(std::max<std::int64_t>(total, 0)));
+    progressBar->setValue(static_cast<int>(std::clamp<std::int64_t>(done, 0, total)));
   }
   lbPos->setText(QString::number(done));
   QCoreApplication::processEvents();

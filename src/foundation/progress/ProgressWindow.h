@@ -42,16 +42,16 @@ class ProgressWindow : public QDialog {
   std::int64_t SendTotal = 0;
 
   QLabel* lbTitle = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
+  QProgressBar* progressBar = nullptr;
   QLabel* lbPos = nullptr;
-  QTimer* Timer1 = nullptr;
+  QTimer* tickTimer = nullptr;
 
   // Shows the window (or starts writing into TargetControl) and, with
   // showBar, runs the timer. Pending events run once, so the window paints
   // before the caller's work goes on.
   void StartProgressBar(bool showBar);
   // One timer tick.
-  void Timer1Timer();
+  void Tick();
 
   // The codec's direct use: shown without the timer, moved by the codec.
   void ShowForCodec();

@@ -181,12 +181,12 @@ int AgeOnDate(QDate birthday, QDate date) {
   return date < anniversary ? years - 1 : years;
 }
 
-std::string StarSignName(int kind, bool withZa, QDate date) {
+std::string StarSignName(int kind, bool withSuffix, QDate date) {
   if (!date.isValid()) return "判定不能";
   if (kind < 1 || kind > 3) kind = 0;
   int mmdd = date.month() * 100 + date.day();
   for (const auto& sign : kSigns) {
-    if (mmdd >= sign.from && mmdd <= sign.to) return std::string(sign.forms[kind]) + (withZa ? "座" : "");
+    if (mmdd >= sign.from && mmdd <= sign.to) return std::string(sign.forms[kind]) + (withSuffix ? "座" : "");
   }
   return "判定不能";
 }

@@ -30,8 +30,8 @@ int AgeOnDate(QDate birthday, QDate date);
 
 // The star sign of the date: kind 0 the mark-up form "{山羊,やぎ}", 1 the
 // reading, 2 the English name, 3 the kanji (kinds outside 1-3 count as 0);
-// with withZa "座" follows. "判定不能" for an invalid date.
-std::string StarSignName(int kind, bool withZa, QDate date);
+// with withSuffix "座" follows. "判定不能" for an invalid date.
+std::string StarSignName(int kind, bool withSuffix, QDate date);
 
 // The sexagenary name of the date's year: part 1 the stem, 2 stem and
 // branch, anything else the branch; plain gives the readings ("かのえ",

@@ -16,7 +16,7 @@ const QString& HalfForm(QChar c, bool matchCase) {
   const char32_t key = c.unicode();
   auto it = map.find(key);
   if (it != map.end()) return it->second;
-  QString half = QString::fromStdString(ZenToHan(QString(c).toStdString()));
+  QString half = QString::fromStdString(HalfWidthOf(QString(c).toStdString()));
   if (!matchCase) {
     // Only ASCII letters have a case here; half-width katakana stay as they are.
     for (QChar& h : half)

@@ -6,7 +6,7 @@ namespace pm {
 namespace {
 
 constexpr int kInitialSlots = 21;
-constexpr int kInitialSioriMax = 3;
+constexpr int kInitialBookmarkMax = 3;
 
 bool SharesSnapshot(UndoChangeKind kind) {
   switch (kind) {
@@ -24,19 +24,19 @@ bool SharesSnapshot(UndoChangeKind kind) {
 }  // namespace
 
 RichUndoRing::RichUndoRing(UndoRingHost& host) : host_(host), slots_(kInitialSlots) {
-  SetSioriMax(kInitialSioriMax);
+  SetBookmarkMax(kInitialBookmarkMax);
 }
 
 void RichUndoRing::SetUndoMax(int v) {
   if (v <= 0) return;
   slots_.resize(static_cast<std::size_t>(v) + 1);
-  SetSioriMax(SioriMax());
+  SetBookmarkMax(BookmarkMax());
 }
 
 void RichUndoRing::Store(RichUndoMemory& slot) {
-  std::vector<Bookmark> siori = std::move(slot.siori);
+  std::vector<Bookmark> bookmarks = std::move(slot.bookmarks);
   slot = host_.CaptureSnapshot();
-  slot.siori = std::move(siori);
+  slot.bookmarks = std::move(bookmarks);
 }
 
 void RichUndoRing::PushUndo(UndoChangeKind kind) {
@@ -68,7 +68,7 @@ void RichUndoRing::PushUndo(UndoChangeKind kind) {
   ++newest_;
   RichUndoMemory& slot = slots_[Slot(newest_)];
   Store(slot);
-  slot.siori = siori_;
+  slot.bookmarks = bookmarks_;
   current_ = newest_;
   oldest_ = std::max<long long>(0, newest_ - (UndoMax() - 1));
   lastKind_ = kind;
@@ -97,7 +97,7 @@ QString RichUndoRing::UndoIndexText() const { return QString::number(Slot(curren
 void RichUndoRing::ResetUndo() {
   current_ = oldest_ = newest_ = 0;
   Store(slots_[0]);
-  slots_[0].siori = siori_;
+  slots_[0].bookmarks = bookmarks_;
   lastKind_ = UndoChangeKind::CaretKey;
 }
 
@@ -130,59 +130,59 @@ bool RichUndoRing::SavedCheck(int mode) {
 void RichUndoRing::RestoreSnapshot(long long index) {
   const RichUndoMemory& memory = slots_[Slot(index)];
   host_.ShowSnapshot(memory);
-  siori_ = memory.siori;
-  siori_.resize(static_cast<std::size_t>(SioriMax()) + 1);
+  bookmarks_ = memory.bookmarks;
+  bookmarks_.resize(static_cast<std::size_t>(BookmarkMax()) + 1);
 }
 
-void RichUndoRing::SetSioriMax(int v) {
+void RichUndoRing::SetBookmarkMax(int v) {
   if (v <= 0) return;
-  siori_.assign(static_cast<std::size_t>(v) + 1, Bookmark{});
-  for (RichUndoMemory& slot : slots_) slot.siori.assign(siori_.size(), Bookmark{});
+  bookmarks_.assign(static_cast<std::size_t>(v) + 1, Bookmark{});
+  for (RichUndoMemory& slot : slots_) slot.bookmarks.assign(bookmarks_.size(), Bookmark{});
 }
 
-void RichUndoRing::SetSiori(int n) {
-  if (n < 0 || n > SioriMax()) return;
+void RichUndoRing::SetBookmark(int n) {
+  if (n < 0 || n > BookmarkMax()) return;
   const int caretLine = host_.CaretLine();
-  for (const Bookmark& m : siori_)
+  for (const Bookmark& m : bookmarks_)
     if (m.IsSet() && host_.LineOfPosition(m.position) == caretLine) return;  // one a line
   const Bookmark mark{host_.SelectionStart(), caretLine, host_.FirstVisibleLine(), host_.VScrollPos()};
-  if (!AnySioriSet()) {
+  if (!AnyBookmarkSet()) {
     previousText_ = host_.CurrentText();
     previousLineCount_ = host_.LaidOutLineCount();
   }
-  siori_[n] = mark;
+  bookmarks_[n] = mark;
   for (RichUndoMemory& slot : slots_) {
-    slot.siori.resize(siori_.size());
-    slot.siori[n] = mark;
+    slot.bookmarks.resize(bookmarks_.size());
+    slot.bookmarks[n] = mark;
   }
 }
 
-void RichUndoRing::GotoSiori(int n) {
-  if (n < 0 || n > SioriMax() || siori_[n].firstVisibleLine < 0) return;
-  host_.SetSelectionStart(siori_[n].position);
-  host_.SetVScrollPos(siori_[n].scrollPos);
+void RichUndoRing::GoToBookmark(int n) {
+  if (n < 0 || n > BookmarkMax() || bookmarks_[n].firstVisibleLine < 0) return;
+  host_.SetSelectionStart(bookmarks_[n].position);
+  host_.SetVScrollPos(bookmarks_[n].scrollPos);
 }
 
-void RichUndoRing::ClearSiori(int n) {
-  if (n < 0 || n > SioriMax()) return;
-  siori_[n] = Bookmark{};
+void RichUndoRing::ClearBookmark(int n) {
+  if (n < 0 || n > BookmarkMax()) return;
+  bookmarks_[n] = Bookmark{};
   for (RichUndoMemory& slot : slots_)
-    if (static_cast<int>(slot.siori.size()) > n) slot.siori[n] = Bookmark{};
+    if (static_cast<int>(slot.bookmarks.size()) > n) slot.bookmarks[n] = Bookmark{};
 }
 
-void RichUndoRing::ClearAllSiori() {
-  for (int n = 0; n <= SioriMax(); ++n) ClearSiori(n);
+void RichUndoRing::ClearAllBookmarks() {
+  for (int n = 0; n <= BookmarkMax(); ++n) ClearBookmark(n);
 }
 
-bool RichUndoRing::AnySioriSet() const {
-  return std::any_of(siori_.begin(), siori_.end(), [](const Bookmark& m) { return m.IsSet(); });
+bool RichUndoRing::AnyBookmarkSet() const {
+  return std::any_of(bookmarks_.begin(), bookmarks_.end(), [](const Bookmark& m) { return m.IsSet(); });
 }
 
 void RichUndoRing::NotePreviousText() {
   // Only bookmarks measure against it: without one nothing is kept (a
   // copy of the text and a count of its lines at every change), and the
   // first bookmark set takes the text as it is then.
-  if (!AnySioriSet()) {
+  if (!AnyBookmarkSet()) {
     previousText_.clear();
     return;
   }
@@ -190,14 +190,14 @@ void RichUndoRing::NotePreviousText() {
   previousLineCount_ = host_.LaidOutLineCount();
 }
 
-void RichUndoRing::UpdateSioriAfterChange(int dragLine) {
+void RichUndoRing::UpdateBookmarksAfterChange(int dragLine) {
   const QString text = host_.CurrentText();
   if (text.isEmpty()) {
-    ClearAllSiori();
+    ClearAllBookmarks();
     NotePreviousText();
     return;
   }
-  if (!AnySioriSet()) {
+  if (!AnyBookmarkSet()) {
     NotePreviousText();
     return;
   }
@@ -211,7 +211,7 @@ void RichUndoRing::UpdateSioriAfterChange(int dragLine) {
   bool moved = false;
   if (text.compare(previousText_, Qt::CaseInsensitive) != 0) {
     auto at = [&](int p) { return std::clamp(p, 0, length); };
-    for (Bookmark& m : siori_) {
+    for (Bookmark& m : bookmarks_) {
       if (!m.IsSet()) continue;
       const int p = m.position;
       const int c = m.line;
@@ -247,7 +247,7 @@ void RichUndoRing::UpdateSioriAfterChange(int dragLine) {
       }
     }
   }
-  if (moved) host_.SioriMoved();
+  if (moved) host_.BookmarksMoved();
   NotePreviousText();
 }
 

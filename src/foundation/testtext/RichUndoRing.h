@@ -7,7 +7,7 @@
 // an undo, the undone states are appended back (newest first) before the new
 // state, so undoing walks back through them before older states. A saved copy
 // tells whether the text changed since it was saved. Bookmarks (しおり) are
-// numbered 0 (the return point) to SioriMax; every snapshot carries its own
+// numbered 0 (the return point) to BookmarkMax; every snapshot carries its own
 // copy of the table, so undo and redo bring back the bookmarks of their time.
 //
 // The ring reaches the control only through UndoRingHost, so it runs (and is
@@ -63,7 +63,7 @@ struct RichUndoMemory {
   int selStart = 0;
   int selLength = 0;
   QString text;
-  std::vector<Bookmark> siori;  // this snapshot's copy of the bookmarks
+  std::vector<Bookmark> bookmarks;  // this snapshot's copy of the bookmarks
 };
 
 // What the ring needs of the control. Lines are display lines.
@@ -96,7 +96,7 @@ class UndoRingHost {
   // as one (a long text is laid out while the window idles).
   virtual int LaidOutLineCount() const = 0;
   // A bookmark moved with the text: the gutter shows the bookmarks.
-  virtual void SioriMoved() = 0;
+  virtual void BookmarksMoved() = 0;
 };
 
 class RichUndoRing {
@@ -127,20 +127,20 @@ class RichUndoRing {
   void RestoreSnapshot(long long index);
 
   // Bookmarks.
-  int SioriMax() const { return static_cast<int>(siori_.size()) - 1; }
-  void SetSioriMax(int v);
-  const std::vector<Bookmark>& Siori() const { return siori_; }
-  void SetSiori(int n);
-  void GotoSiori(int n);
-  void ClearSiori(int n);
-  void ClearAllSiori();
+  int BookmarkMax() const { return static_cast<int>(bookmarks_.size()) - 1; }
+  void SetBookmarkMax(int v);
+  const std::vector<Bookmark>& Bookmarks() const { return bookmarks_; }
+  void SetBookmark(int n);
+  void GoToBookmark(int n);
+  void ClearBookmark(int n);
+  void ClearAllBookmarks();
   // Moves the bookmarks with the change the text has just had. dragLine is
   // the caret line at the press that started a drag of the selection, -1
   // when the change was no drag.
-  void UpdateSioriAfterChange(int dragLine);
-  // The text against which the next UpdateSioriAfterChange measures.
+  void UpdateBookmarksAfterChange(int dragLine);
+  // The text against which the next UpdateBookmarksAfterChange measures.
   void NotePreviousText();
-  bool AnySioriSet() const;
+  bool AnyBookmarkSet() const;
 
   // The ring's state, for the control's users and tests.
   long long UndoCurrent() const { return current_; }
@@ -165,7 +165,7 @@ class RichUndoRing {
   // The answer of the last SavedCheck(1) and the text revision it was for.
   long long savedCheckRevision_ = -1;
   bool savedCheckResult_ = false;
-  std::vector<Bookmark> siori_;
+  std::vector<Bookmark> bookmarks_;
   QString previousText_;
   int previousLineCount_ = 1;
 };

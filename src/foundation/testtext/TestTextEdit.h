@@ -213,14 +213,14 @@ class TestTextEdit : public QTextEdit, private UndoRingHost {
   void ResetUndo() { ring_.ResetUndo(); }
   void StartHistory() { ring_.StartHistory(); }
   bool SavedCheck(int mode) { return ring_.SavedCheck(mode); }
-  int SioriMax() const { return ring_.SioriMax(); }
-  void SetSioriMax(int v) { ring_.SetSioriMax(v); }
-  const std::vector<Bookmark>& Siori() const { return ring_.Siori(); }
-  void SetSiori(int n) { ring_.SetSiori(n); }
-  void GotoSiori(int n) { ring_.GotoSiori(n); }
-  void ClearSiori(int n) { ring_.ClearSiori(n); }
-  void ClearAllSiori() { ring_.ClearAllSiori(); }
-  void UpdateSioriAfterChange() { ring_.UpdateSioriAfterChange(DragLine); }
+  int BookmarkMax() const { return ring_.BookmarkMax(); }
+  void SetBookmarkMax(int v) { ring_.SetBookmarkMax(v); }
+  const std::vector<Bookmark>& Bookmarks() const { return ring_.Bookmarks(); }
+  void SetBookmark(int n) { ring_.SetBookmark(n); }
+  void GoToBookmark(int n) { ring_.GoToBookmark(n); }
+  void ClearBookmark(int n) { ring_.ClearBookmark(n); }
+  void ClearAllBookmarks() { ring_.ClearAllBookmarks(); }
+  void UpdateBookmarksAfterChange() { ring_.UpdateBookmarksAfterChange(DragLine); }
 
  signals:
   void OnChange();
@@ -255,7 +255,7 @@ class TestTextEdit : public QTextEdit, private UndoRingHost {
   void SetSelectionStart(int pos) override { SetSel(pos); }
   int LineOfPosition(int pos) const override { return LineFromChar(pos); }
   int LineStart(int line) const override { return LineIndex(line); }
-  void SioriMoved() override { DrawNumbering(); }
+  void BookmarksMoved() override { DrawNumbering(); }
   int LaidOutLineCount() const override;
 
   int DocPos(int pos, bool roundUp = false) const;

@@ -153,7 +153,7 @@ std::uint16_t MbCharToWord(std::string_view utf8) {
 
 namespace sjis {
 
-std::string HanToZen(std::string_view s) {
+std::string FullWidthOf(std::string_view s) {
   std::string out;
   out.reserve(s.size() * 2);
   for (std::size_t i = 0; i < s.size();) {
@@ -203,7 +203,7 @@ std::string HanToZen(std::string_view s) {
   return out;
 }
 
-std::string ZenToHan(std::string_view s) {
+std::string HalfWidthOf(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   const auto& reverse = ReverseKana();
@@ -250,11 +250,11 @@ std::string ZenToHan(std::string_view s) {
 
 }  // namespace sjis
 
-std::string HanToZen(std::string_view utf8) {
-  return ViaSjis(utf8, [](const std::string& s) { return sjis::HanToZen(s); });
+std::string FullWidthOf(std::string_view utf8) {
+  return ViaSjis(utf8, [](const std::string& s) { return sjis::FullWidthOf(s); });
 }
-std::string ZenToHan(std::string_view utf8) {
-  return ViaSjis(utf8, [](const std::string& s) { return sjis::ZenToHan(s); });
+std::string HalfWidthOf(std::string_view utf8) {
+  return ViaSjis(utf8, [](const std::string& s) { return sjis::HalfWidthOf(s); });
 }
 
 namespace {

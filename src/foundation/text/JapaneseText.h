@@ -3,7 +3,7 @@
 // digits, symbols and kana), JIS/Shift-JIS code arithmetic, and the decoding
 // of the web service's UTF-8 replies.
 //
-// HanToZen and ZenToHan take and give UTF-8 text; they work on the text's
+// FullWidthOf and HalfWidthOf take and give UTF-8 text; they work on the text's
 // Shift-JIS form, so their rules are exactly those of the Shift-JIS codes. A
 // character that CP932 cannot hold passes through unchanged. The sjis::
 // variants work on raw CP932 bytes.
@@ -26,9 +26,9 @@ std::uint16_t MbCharToWord(std::string_view utf8);
 
 // Half-width letters, digits, symbols and katakana (voiced marks joined) to
 // their full-width forms.
-std::string HanToZen(std::string_view utf8);
+std::string FullWidthOf(std::string_view utf8);
 // Full-width letters, digits, symbols, katakana and hiragana to half-width.
-std::string ZenToHan(std::string_view utf8);
+std::string HalfWidthOf(std::string_view utf8);
 
 // Raised by Utf8ToSjis on a byte that cannot start a UTF-8 character.
 class Utf8UnknownCode : public std::runtime_error {
@@ -49,8 +49,8 @@ std::string Utf8ToSjisText(std::string_view webUtf8);
 std::string Utf8ToSjisBytes(std::string_view webUtf8);
 
 namespace sjis {
-std::string HanToZen(std::string_view sjisText);
-std::string ZenToHan(std::string_view sjisText);
+std::string FullWidthOf(std::string_view sjisText);
+std::string HalfWidthOf(std::string_view sjisText);
 }  // namespace sjis
 
 }  // namespace pm

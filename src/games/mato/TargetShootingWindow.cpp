@@ -223,7 +223,7 @@ void TargetShootingWindow::DrawScene() {
   p.setPen(QColor(0, 0, 0xFF));
   const int asc = p.fontMetrics().ascent();
   for (int side = 0; side < 2; ++side) {
-    const std::string text = HanToZen(std::to_string(m.Scores[static_cast<std::size_t>(side)])) + "点";
+    const std::string text = FullWidthOf(std::to_string(m.Scores[static_cast<std::size_t>(side)])) + "点";
     p.drawText(side == 0 ? 70 : 320, 554 + asc, QString::fromStdString(text));
   }
 }

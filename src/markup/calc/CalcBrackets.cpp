@@ -143,6 +143,33 @@ void DropDivisionLetters(std::u32string& s) {
   }
 }
 
+// Writes a random value where its mark stood: the mark is gone from the
+// line, out ends with what stood before it and s from `rest` on follows it.
+// A value of a bound written with "+" shows its sign, parentheses around the
+// mark alone go, and a signed value after an operator or before a product
+// is put in parentheses.
+void WriteRandomValue(std::u32string& out, const std::u32string& s, std::size_t& rest, std::string value,
+                      bool sign) {
+  const char32_t previous = out.empty() ? 0 : out.back();
+  if (sign && value.find('-') == std::string::npos) {
+    if (value != "0")
+      value = "+" + value;
+    else if (previous >= U'0' && previous <= U'9')
+      value = "+" + value;
+  }
+  const bool signedValue = !value.empty() && (value[0] == '+' || value[0] == '-');
+  if (previous == U'(' && rest < s.size() && s[rest] == U')' && !signedValue) {
+    out.pop_back();
+    ++rest;
+  }
+  const char32_t before = out.empty() ? 0 : out.back();
+  const char32_t after = rest < s.size() ? s[rest] : 0;
+  if (signedValue && (std::u32string_view(U"+-*#IJK^").find(before) != std::u32string_view::npos ||
+                      after == U'*' || after == U'#'))
+    value = "(" + value + ")";
+  out += Utf8ToCodePoints(value);
+}
+
 }  // namespace
 
 CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
@@ -209,25 +236,7 @@ CalcBracketResult ExpandCalcBrackets(std::u32string& s, CalcRandom& random) {
     r.values.push_back(value);
     out.append(s, rest, p - rest);
     rest = close + 1;
-    // The mark is gone from the line; out ends with what stood before it.
-    const char32_t previous = out.empty() ? 0 : out.back();
-    if (sign && value.find('-') == std::string::npos) {
-      if (value != "0")
-        value = "+" + value;
-      else if (previous >= U'0' && previous <= U'9')
-        value = "+" + value;
-    }
-    const bool signedValue = !value.empty() && (value[0] == '+' || value[0] == '-');
-    if (previous == U'(' && rest < s.size() && s[rest] == U')' && !signedValue) {
-      out.pop_back();
-      ++rest;
-    }
-    const char32_t before = out.empty() ? 0 : out.back();
-    const char32_t after = rest < s.size() ? s[rest] : 0;
-    if (signedValue && (std::u32string_view(U"+-*#IJK^").find(before) != std::u32string_view::npos ||
-                        after == U'*' || after == U'#'))
-      value = "(" + value + ")";
-    out += Utf8ToCodePoints(value);
+    WriteRandomValue(out, s, rest, std::move(value), sign);
   }
   endStep();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The numbers of the calculator: decimal values, so that rounding, scaling
 // and the noise of sums follow decimal arithmetic (0.1 + 0.2 - 0.3 is 0,
-// 1.005 scaled by 100 is 100.5 exactly).
+// and scaling 1.005 by 100 gives 100.5 exactly).
 //
 // A value is sign x coefficient x 10^exponent with a coefficient of at most
 // 36 digits. Sums are exact to those 36 digits, products and quotients are

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "markup/calc/Calculator.h"
-#include "markup/calc/MojiList.h"
+#include "markup/calc/TokenList.h"
 
 namespace pm {
 namespace {
@@ -228,7 +228,7 @@ CalcDecimal SquareRoot(const CalcDecimal& x) {
 
 class Parser {
  public:
-  Parser(const MojiList& list, bool forceNumeric, CalcRandom& random)
+  Parser(const TokenList& list, bool forceNumeric, CalcRandom& random)
       : t_(list), forceNumeric_(forceNumeric), random_(random) {}
 
   Value Run() {
@@ -245,23 +245,23 @@ class Parser {
     return pos_ < t_.size() ? &t_[pos_] : nullptr;
   }
   void SkipSpaces() {
-    while (pos_ < t_.size() && t_[pos_].Kind == kMojiOther && t_[pos_].Text == " ") ++pos_;
+    while (pos_ < t_.size() && t_[pos_].Kind == kTokenOther && t_[pos_].Text == " ") ++pos_;
   }
   bool IsOp(const CalcToken* m, std::string_view text) {
-    return m && m->Kind == kMojiOperator && m->Text == text;
+    return m && m->Kind == kTokenOperator && m->Text == text;
   }
   bool IsSign(const CalcToken* m) {
-    return m && m->Kind == kMojiOperator &&
+    return m && m->Kind == kTokenOperator &&
            (m->Text == "＋" || m->Text == "－" || m->Text == "+" || m->Text == "-");
   }
   bool IsMinus(const CalcToken* m) { return m->Text == "－" || m->Text == "-"; }
   static bool IsOpen(const CalcToken& m) {
     if (m.Text == "(" || m.Text == "{") return m.Kind >= 0 && m.Kind < 24;
-    return m.Kind == kMojiMarker && (m.Text == "\x01" || m.Text == "\x03");
+    return m.Kind == kTokenMarker && (m.Text == "\x01" || m.Text == "\x03");
   }
   static bool IsClose(const CalcToken& m) {
     if (m.Text == ")" || m.Text == "}") return m.Kind < 24;
-    return m.Kind == -kMojiMarker;
+    return m.Kind == -kTokenMarker;
   }
 
   // sum := [sign] product {sign product}
@@ -306,7 +306,7 @@ class Parser {
     Value acc = SignedFraction();
     while (true) {
       const CalcToken* m = Peek();
-      if (!m || m->Kind != kMojiOperator) break;
+      if (!m || m->Kind != kTokenOperator) break;
       const std::string op = m->Text;
       if (op != "×" && op != "*" && op != "÷" && op != "#" && op != " div " && op != " mod " &&
           op != " ÷I " && op != " ÷J " && op != " ÷K ")
@@ -382,14 +382,14 @@ class Parser {
     }
     return acc;
   }
-  static bool IsBar(const CalcToken* m) { return m && m->Kind == kMojiFraction && m->Text == "/"; }
+  static bool IsBar(const CalcToken* m) { return m && m->Kind == kTokenFraction && m->Text == "/"; }
 
   // implied := root {blank root}
   Value Implied() {
     Value acc = Root();
     while (true) {
       const CalcToken* m = Peek();
-      if (!m || m->Kind != kMojiBlank) break;
+      if (!m || m->Kind != kTokenBlank) break;
       ++pos_;
       acc = MulValues(acc, Root());
     }
@@ -400,10 +400,10 @@ class Parser {
   Value Root() {
     const CalcToken* m = Peek();
     Value coef = Num(CalcDecimal::FromInt(1));
-    if (!(m && m->Kind == kMojiRoot && m->Text == "@")) {
+    if (!(m && m->Kind == kTokenRoot && m->Text == "@")) {
       coef = Power();
       m = Peek();
-      if (!(m && m->Kind == kMojiRoot && m->Text == "@")) return coef;
+      if (!(m && m->Kind == kTokenRoot && m->Text == "@")) return coef;
     }
     ++pos_;
     Value radicand = Power();
@@ -422,10 +422,10 @@ class Parser {
     SkipSpaces();
     const std::size_t start = pos_;
     Value base = Atom();
-    const bool termBase = start < t_.size() && t_[start].Kind == kMojiTerm;
+    const bool termBase = start < t_.size() && t_[start].Kind == kTokenTerm;
     while (true) {
       const CalcToken* m = Peek();
-      if (!(m && m->Kind == kMojiSuperscript && m->Text == "^")) break;
+      if (!(m && m->Kind == kTokenSuperscript && m->Text == "^")) break;
       ++pos_;
       Value e = ExponentAtom();
       if (termBase && !base.opaque && base.terms.size() == 1 && !base.terms[0].letters.empty() &&
@@ -455,7 +455,7 @@ class Parser {
   Value Atom() {
     const CalcToken* m = Peek();
     if (!m) throw CalcError("operand missing");
-    if (m->Kind == kMojiTerm) {
+    if (m->Kind == kTokenTerm) {
       ++pos_;
       return TermValue(*m);
     }
@@ -548,7 +548,7 @@ class Parser {
     };
     CalcDecimal r;
     switch (kind) {
-      case kMojiFRA: {
+      case kTokenFRA: {
         need(2);
         const std::int64_t part = args[1].TruncToInt64();
         if (part < 0 || part > 3) throw CalcError("FRA part");
@@ -556,28 +556,28 @@ class Parser {
         r = CalcDecimal::ParseOrThrow(t);
         break;
       }
-      case kMojiNUM:
+      case kTokenNUM:
         need(2);
         r = NumberFunction(args[0],
                            static_cast<int>(std::clamp<std::int64_t>(args[1].TruncToInt64(), -1, 6)));
         break;
-      case kMojiROU:
+      case kTokenROU:
         need(3);
         r = RoundFunction(args[0], args[1], args[2]);
         break;
-      case kMojiRAN:
+      case kTokenRAN:
         need(3);
         r = RandomInRange(args[0], args[1], args[2], random_);
         break;
-      case kMojiPRI:
+      case kTokenPRI:
         need(3);
         r = PrimeFunction(args[0], args[1], args[2]);
         break;
-      case kMojiMIN:
-      case kMojiMAX:
+      case kTokenMIN:
+      case kTokenMAX:
         r = args[0];
         for (std::size_t i = 1; i < args.size(); ++i)
-          if ((kind == kMojiMIN) ? args[i] < r : r < args[i]) r = args[i];
+          if ((kind == kTokenMIN) ? args[i] < r : r < args[i]) r = args[i];
         break;
       default: {  // LCM, GCD
         std::int64_t acc = 0;
@@ -585,12 +585,12 @@ class Parser {
           std::int64_t x = args[i].TruncToInt64();
           if (x == INT64_MIN) throw CalcError("integer out of range");
           x = x < 0 ? -x : x;
-          if (x == 0) throw CalcError(kind == kMojiGCD ? "GCD of 0" : "LCM of 0");
+          if (x == 0) throw CalcError(kind == kTokenGCD ? "GCD of 0" : "LCM of 0");
           if (i == 0) {
             acc = x;
             continue;
           }
-          if (kind == kMojiGCD) {
+          if (kind == kTokenGCD) {
             acc = Gcd64(acc, x);
           } else {
             const std::int64_t g = Gcd64(acc, x);
@@ -606,7 +606,7 @@ class Parser {
     return Num(r);
   }
 
-  const MojiList& t_;
+  const TokenList& t_;
   bool forceNumeric_;
   CalcRandom& random_;
   std::size_t pos_ = 0;
@@ -621,7 +621,7 @@ std::string ExponentFormToMarkup(const std::string& general) {
 
 }  // namespace
 
-std::string FormatCalcResult(const MojiList& list, int method, bool forceNumeric, CalcRandom& random) {
+std::string FormatCalcResult(const TokenList& list, int method, bool forceNumeric, CalcRandom& random) {
   Value v;
   try {
     v = Parser(list, forceNumeric, random).Run();
@@ -631,7 +631,7 @@ std::string FormatCalcResult(const MojiList& list, int method, bool forceNumeric
   if (!v.IsNumeric()) return Render(v);
   bool bar = false;
   for (auto& m : list)
-    if (m.Kind == kMojiFraction && m.Text == "/") bar = true;
+    if (m.Kind == kTokenFraction && m.Text == "/") bar = true;
   using namespace calcmethod;
   const bool known = method == 0 || method == 1 || method == 2 || method == 3 ||
                      (method >= 10 && method <= 13) || (method >= 20 && method <= 25) ||
@@ -665,7 +665,7 @@ std::string CalculateFormula(std::string_view formula, int method, bool forceNum
   // through: the token passes grow with the square of the length.
   constexpr std::size_t kMaxFormulaBytes = 4000;
   if (formula.size() > kMaxFormulaBytes) return std::string(kCalcErrorText);
-  return FormatCalcResult(BuildMojiList(formula, true), method, forceNumeric, random);
+  return FormatCalcResult(BuildTokenList(formula, true), method, forceNumeric, random);
 }
 
 }  // namespace pm

@@ -4,8 +4,8 @@
 //
 // The calculator and the question typesetter share one token list: the
 // calculator reads and rewrites it (calculation mode), the typesetter
-// measures, places and paints its tokens (display mode). BuildMojiList
-// (markup/calc/MojiList.h) makes the list; the layout fields below are zero
+// measures, places and paints its tokens (display mode). BuildTokenList
+// (markup/calc/TokenList.h) makes the list; the layout fields below are zero
 // until the typesetter fills them.
 #include <cstdint>
 #include <string>
@@ -14,36 +14,36 @@
 namespace pm {
 
 // Kind codes of CalcToken::Kind. A negative code is the closing member of a pair
-// (for example -kMojiRoot is the "}" that closes a root group).
-enum MojiKind : int {
-  kMojiTerm = 0,         // run of half-width digits, letters and "."
-  kMojiMarker = 1,       // 0x01, 0x03, 0x05 (closing 0x02, 0x04: -1)
-  kMojiSubscript = 2,    // "_" and the braces of its group
-  kMojiSuperscript = 3,  // "^" and the braces of its group
-  kMojiRoot = 4,         // "@" and the braces of its group
-  kMojiBlank = 5,        // " " standing for an implied multiplication
-  kMojiBracket = 6,      // "(", ")", "{", "}" (closing ones -6 after the level pass)
-  kMojiNumerator = 7,    // implied braces around a numerator
-  kMojiFraction = 8,     // "/" and the implied braces around a denominator
-  kMojiOperator = 9,     // "=", "+", "-", "*", "#", "&" and the word operators
-  kMojiFRA = 10,         // special calculations FRA ... GCD and their commas
-  kMojiNUM = 11,
-  kMojiROU = 12,
-  kMojiRAN = 13,
-  kMojiPRI = 14,
-  kMojiMIN = 15,
-  kMojiMAX = 16,
-  kMojiLCM = 17,
-  kMojiGCD = 18,
-  kMojiReadingWord = 20,   // reading group: start, end of word / reading above
-  kMojiReadingBelow = 21,  // reading group: start of the reading below
-  kMojiPictureChar = 22,   // picture character (0x0E ... 0x0F)
-  kMojiForcedHalf = 24,    // a character of the forced half-width set
-  kMojiOther = 25,         // any other character
+// (for example -kTokenRoot is the "}" that closes a root group).
+enum TokenKind : int {
+  kTokenTerm = 0,         // run of half-width digits, letters and "."
+  kTokenMarker = 1,       // 0x01, 0x03, 0x05 (closing 0x02, 0x04: -1)
+  kTokenSubscript = 2,    // "_" and the braces of its group
+  kTokenSuperscript = 3,  // "^" and the braces of its group
+  kTokenRoot = 4,         // "@" and the braces of its group
+  kTokenBlank = 5,        // " " standing for an implied multiplication
+  kTokenBracket = 6,      // "(", ")", "{", "}" (closing ones -6 after the level pass)
+  kTokenNumerator = 7,    // implied braces around a numerator
+  kTokenFraction = 8,     // "/" and the implied braces around a denominator
+  kTokenOperator = 9,     // "=", "+", "-", "*", "#", "&" and the word operators
+  kTokenFRA = 10,         // special calculations FRA ... GCD and their commas
+  kTokenNUM = 11,
+  kTokenROU = 12,
+  kTokenRAN = 13,
+  kTokenPRI = 14,
+  kTokenMIN = 15,
+  kTokenMAX = 16,
+  kTokenLCM = 17,
+  kTokenGCD = 18,
+  kTokenReadingWord = 20,   // reading group: start, end of word / reading above
+  kTokenReadingBelow = 21,  // reading group: start of the reading below
+  kTokenPictureChar = 22,   // picture character (0x0E ... 0x0F)
+  kTokenForcedHalf = 24,    // a character of the forced half-width set
+  kTokenOther = 25,         // any other character
 };
 
 // True for the kinds of the special calculations FRA ... GCD (10-18).
-constexpr bool IsSpecialCalcKind(int kind) { return kind >= kMojiFRA && kind <= kMojiGCD; }
+constexpr bool IsSpecialCalcKind(int kind) { return kind >= kTokenFRA && kind <= kTokenGCD; }
 
 struct CalcToken {
   std::string Text;             // the token as shown (operators in display form)
@@ -51,7 +51,7 @@ struct CalcToken {
   std::string LetterPart;       // term: the rest after the number; "KIM" on calculator braces
   std::string GroupText;        // letters of a product run (calculator)
   std::int32_t GroupCount = 0;  // tokens covered by the product run
-  std::int32_t Kind = kMojiOther;
+  std::int32_t Kind = kTokenOther;
   std::int32_t Value = 0;  // bracket nesting level or number of an implied group
   std::int32_t Left = 0;   // layout position in pixels (typesetter)
   std::int32_t Top = 0;
@@ -62,6 +62,6 @@ struct CalcToken {
   std::uint8_t Flag = 0;      // frame style of an answer-frame marker (typesetter)
 };
 
-using MojiList = std::vector<CalcToken>;
+using TokenList = std::vector<CalcToken>;
 
 }  // namespace pm

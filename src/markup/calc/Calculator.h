@@ -35,9 +35,9 @@ inline constexpr int kRoot = 30, kRadicand = 31, kRootFactor = 32;
 
 // The value of a token list built in calculation mode, written by display
 // method `method`. With forceNumeric letters count only by their number part.
-std::string FormatCalcResult(const MojiList& list, int method, bool forceNumeric, CalcRandom& random);
+std::string FormatCalcResult(const TokenList& list, int method, bool forceNumeric, CalcRandom& random);
 
-// BuildMojiList in calculation mode, then FormatCalcResult.
+// BuildTokenList in calculation mode, then FormatCalcResult.
 std::string CalculateFormula(std::string_view formula, int method, bool forceNumeric, CalcRandom& random);
 
 // Removes the noise of a computed value: for up to 13 decimal places, a

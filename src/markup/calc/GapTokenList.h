@@ -7,7 +7,7 @@
 // not the whole rest of the list, so a long text with thousands of such
 // tokens is handled in time that grows with its length, not with its length
 // times its tokens put in. Indices are those of the list without the gap, as
-// in a plain MojiList.
+// in a plain Tokens.
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -19,14 +19,14 @@ namespace pm {
 class GapTokenList {
  public:
   // Takes the tokens of `list` (left empty).
-  void take(MojiList& list) {
+  void take(TokenList& list) {
     items_ = std::move(list);
     list.clear();
     gapStart_ = gapLength_ = 0;
   }
 
   // Closes the gap and hands the tokens back to `list`.
-  void giveBack(MojiList& list) {
+  void giveBack(TokenList& list) {
     const auto from = items_.begin() + static_cast<std::ptrdiff_t>(gapStart_);
     items_.erase(from, from + static_cast<std::ptrdiff_t>(gapLength_));
     list = std::move(items_);
@@ -39,14 +39,14 @@ class GapTokenList {
   // or throws.
   class Lent {
    public:
-    Lent(GapTokenList& gap, MojiList& list) : gap_(gap), list_(list) { gap_.take(list_); }
+    Lent(GapTokenList& gap, TokenList& list) : gap_(gap), list_(list) { gap_.take(list_); }
     ~Lent() { gap_.giveBack(list_); }
     Lent(const Lent&) = delete;
     Lent& operator=(const Lent&) = delete;
 
    private:
     GapTokenList& gap_;
-    MojiList& list_;
+    TokenList& list_;
   };
 
   int size() const { return static_cast<int>(items_.size() - gapLength_); }
@@ -85,7 +85,7 @@ class GapTokenList {
     return k < gapStart_ ? k : k + gapLength_;
   }
 
-  MojiList items_;
+  TokenList items_;
   std::size_t gapStart_ = 0;   // the first free place
   std::size_t gapLength_ = 0;  // free places from gapStart_
 };

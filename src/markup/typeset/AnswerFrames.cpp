@@ -22,11 +22,11 @@ void QuestionTypesetter::ComputeSpans(bool webLinks) {
   const int right = QuestionBitmap.width() - RoundEven(SideMargin * 1.2);
   int index = webLinks ? WebLinkSpanIndex : 0;
 
-  const auto n = static_cast<int>(MojiList.size());
+  const auto n = static_cast<int>(Tokens.size());
   bool inSpan = false;
   int top = 0, bottom = 0, segmentLeft = 0, breaks = 0;
   for (int i = 0; i < n; ++i) {
-    const CalcToken& m = MojiList[i];
+    const CalcToken& m = Tokens[i];
     const bool opens = webLinks ? IsWebLinkOpen(m) : IsChar(m, '\x01');
     const bool closes = webLinks ? IsWebLinkClose(m) : IsChar(m, '\x02');
     // A span beyond the records the caller made (a shown frame that is no
@@ -85,8 +85,8 @@ void QuestionTypesetter::ComputeSpans(bool webLinks) {
       ++breaks;
       if (webLinks) segmentLeft = LineStartX;
       if (i + 1 < n) {
-        top = MojiList[i + 1].Top;
-        bottom = top + MojiList[i + 1].Height;
+        top = Tokens[i + 1].Top;
+        bottom = top + Tokens[i + 1].Height;
       }
       continue;
     }

@@ -149,17 +149,17 @@ class QuestionTypesetter {
                           const QColor& background);
 
   // The two halves of LayoutQuestionText, for callers that paint elsewhere:
-  // LayoutText leaves the laid-out tokens in MojiList; PaintText paints them
+  // LayoutText leaves the laid-out tokens in Tokens; PaintText paints them
   // (and the frames' records) on QuestionBitmap.
   void LayoutText(const std::string& text);
-  void LayoutTokens();  // lays out MojiList as it stands
+  void LayoutTokens();  // lays out Tokens as it stands
   void PaintText(const QColor& textColor, bool highlight);
   // Paints the laid-out tokens and their strokes on any canvas (a printer
   // page, a preview): what PaintText draws, without touching the records.
   void PaintText(QPainter& painter, const QColor& textColor, bool highlight);
 
-  // Paints roots, fraction bars and parentheses of MojiList from MojiIndex.
-  bool PaintMojiList(QPainter& painter);
+  // Paints roots, fraction bars and parentheses of Tokens from TokenIndex.
+  bool PaintTokenList(QPainter& painter);
 
   void ComputeAnswerFrames();
   void ComputeWebLinkSpans();
@@ -169,8 +169,8 @@ class QuestionTypesetter {
   void DrawWebLinkUnderlines(QPainter& painter);
 
   // The token list of the last layout, and the cursor of the passes.
-  pm::MojiList MojiList;
-  int MojiIndex = 0;
+  pm::TokenList Tokens;
+  int TokenIndex = 0;
   int ReadingGap = 0;
   int LayoutRestartIndex = 0;
 
@@ -181,6 +181,21 @@ class QuestionTypesetter {
  private:
   // Horizontal pass and its helpers (TypesetHorizontal.cpp).
   void ParseInlineMarkup(int& line, int startX, int context, int groupFontSize, int& offset);
+  // The steps of ParseInlineMarkup, on the state of one level.
+  struct InlineLevel;
+  bool AfterBreak(int i);
+  void BreakBefore(InlineLevel& level, int at);
+  void BreakBeforeOverflowingGroup(InlineLevel& level, int opener);
+  void LayOutLineBreak(InlineLevel& level, int i);
+  void PlaceLeftEdge(InlineLevel& level, int i);
+  void CloseLevel(InlineLevel& level, int i);
+  void LayOutScriptGroup(InlineLevel& level, int i);
+  void LayOutRootGroup(InlineLevel& level, int i);
+  void LayOutNumerator(InlineLevel& level, int i);
+  void LayOutDenominator(InlineLevel& level, int i);
+  void LayOutReading(InlineLevel& level, int i);
+  void LayOutPlainToken(InlineLevel& level, int i);
+  void BreakLineIfFull(InlineLevel& level, int i);
   void LayoutPictureChar(CalcToken& token, int groupFontSize);
   bool IsLineStartForbidden(const CalcToken& token) const;
   bool IsLineEndForbidden(const CalcToken& token) const;
@@ -193,6 +208,8 @@ class QuestionTypesetter {
   void SplitAnswerSpansAtBreaks();
   void FitAnswerSpanHeights();
   void PlaceFormulaParts(int baseline);
+  int PlaceUpperReading(int opener, int baseOpen, int baseline);
+  int PlaceLowerReading(int opener, int baseOpen, int upperOpen, int baseline);
   void PlaceLines();
   void RestartBelowPicture(int firstTokenAfterLine);
 
@@ -201,8 +218,8 @@ class QuestionTypesetter {
   void ComputeSpans(bool webLinks);
 
   TypesetCanvas canvas_;
-  pm::GapTokenList tokens_;      // MojiList while the horizontal pass runs
-  pm::MojiList originalTokens_;  // the list as built, for a pass below a picture
+  pm::GapTokenList tokens_;       // Tokens while the horizontal pass runs
+  pm::TokenList originalTokens_;  // the list as built, for a pass below a picture
   int lineCounter_ = 0;
   int nesting_ = 0;  // the depth of the recursive walk running (TypesetNestingGuard)
   struct ReadingEnd {

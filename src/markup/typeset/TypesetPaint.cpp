@@ -64,21 +64,21 @@ QColor PaleColor(const QColor& color) {
 void QuestionTypesetter::PaintText(const QColor& textColor, bool highlight) {
   ComputeAnswerFrames();
   if (settings.webLinkDisplay) ComputeWebLinkSpans();
-  for (CalcToken& m : MojiList) {
-    if (m.Kind == 24) m.Text = ZenToHan(m.Text);
+  for (CalcToken& m : Tokens) {
+    if (m.Kind == 24) m.Text = HalfWidthOf(m.Text);
   }
   if (layoutOnly) {
     // The strokes still set the final places of tall parentheses; they are
     // recorded into a picture that is thrown away.
     QPicture scratch;
     QPainter painter(&scratch);
-    MojiIndex = 0;
+    TokenIndex = 0;
     painter.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    while (MojiIndex < static_cast<int>(MojiList.size())) {
-      PaintMojiList(painter);
-      ++MojiIndex;
+    while (TokenIndex < static_cast<int>(Tokens.size())) {
+      PaintTokenList(painter);
+      ++TokenIndex;
     }
-    MojiIndex = 0;
+    TokenIndex = 0;
     return;
   }
   if (QuestionBitmap.isNull()) return;
@@ -92,15 +92,15 @@ void QuestionTypesetter::PaintText(QPainter& painter, const QColor& textColor, b
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   PaintTokens(painter, textColor, highlight);
 
-  MojiIndex = 0;
+  TokenIndex = 0;
   QPen pen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
-  while (MojiIndex < static_cast<int>(MojiList.size())) {
-    PaintMojiList(painter);
-    ++MojiIndex;  // past a closer without its opener
+  while (TokenIndex < static_cast<int>(Tokens.size())) {
+    PaintTokenList(painter);
+    ++TokenIndex;  // past a closer without its opener
   }
-  MojiIndex = 0;
+  TokenIndex = 0;
   painter.restore();
 }
 
@@ -113,7 +113,7 @@ void QuestionTypesetter::DrawTextToken(QPainter& painter, const CalcToken& token
 
 void QuestionTypesetter::PaintTokens(QPainter& painter, const QColor& textColor, bool highlight) {
   QColor color = textColor;
-  for (const CalcToken& m : MojiList) {
+  for (const CalcToken& m : Tokens) {
     if (IsChar(m, '\x03')) {
       if (highlight) color = settings.answerColor;
       continue;
@@ -148,9 +148,9 @@ void QuestionTypesetter::PaintTokens(QPainter& painter, const QColor& textColor,
   }
 }
 
-bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
+bool QuestionTypesetter::PaintTokenList(QPainter& painter) {
   const TypesetNestingGuard nested(nesting_);
-  auto& list = MojiList;
+  auto& list = Tokens;
   const int n = static_cast<int>(list.size());
   bool content = false;
   int numeratorOpen = -1, numeratorClose = -1;
@@ -166,8 +166,8 @@ bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
     painter.setPen(pen);
   };
 
-  while (MojiIndex < n) {
-    const int i = MojiIndex;
+  while (TokenIndex < n) {
+    const int i = TokenIndex;
     const CalcToken& m = list[i];
     if (IsChar(m, '\x03')) setColor(settings.answerColor);
     if (IsChar(m, '\x04')) setColor(settings.questionColor);
@@ -175,9 +175,9 @@ bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
     if (m.Kind >= 20 && m.Kind <= 25 && m.Text != " ") content = true;
 
     if (m.Text == "{" && m.Kind == 4) {
-      MojiIndex = i + 1;
-      content |= PaintMojiList(painter);
-      const int c = MojiIndex;
+      TokenIndex = i + 1;
+      content |= PaintTokenList(painter);
+      const int c = TokenIndex;
       if (c < n && i > 0) {
         const CalcToken& r = list[i - 1];
         const CalcToken& o = list[i];
@@ -192,21 +192,21 @@ bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
         };
         painter.drawPolyline(points, 4);
       }
-      MojiIndex = c + 1;
+      TokenIndex = c + 1;
       continue;
     }
     if (IsNumeratorOpener(m)) {
-      MojiIndex = i + 1;
-      content |= PaintMojiList(painter);
+      TokenIndex = i + 1;
+      content |= PaintTokenList(painter);
       numeratorOpen = i;
-      numeratorClose = MojiIndex;
-      MojiIndex = numeratorClose + 1;
+      numeratorClose = TokenIndex;
+      TokenIndex = numeratorClose + 1;
       continue;
     }
     if (IsDenominatorOpener(m)) {
-      MojiIndex = i + 1;
-      content |= PaintMojiList(painter);
-      const int c = MojiIndex;
+      TokenIndex = i + 1;
+      content |= PaintTokenList(painter);
+      const int c = TokenIndex;
       if (numeratorOpen >= 0 && numeratorClose < n && c < n) {
         const CalcToken& no = list[numeratorOpen];
         setWidth(no.Height);
@@ -220,14 +220,14 @@ bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
                          QPointF(closer.Left + RoundEven(opener.Width * 0.3), y));
       }
       numeratorOpen = numeratorClose = -1;
-      MojiIndex = c + 1;
+      TokenIndex = c + 1;
       continue;
     }
     if (m.Text == "(") {
-      MojiIndex = i + 1;
-      const bool inner = PaintMojiList(painter);
+      TokenIndex = i + 1;
+      const bool inner = PaintTokenList(painter);
       content |= inner;
-      const int c = MojiIndex;
+      const int c = TokenIndex;
       if (c < n) {
         CalcToken& lp = list[i];
         CalcToken& rp = list[c];
@@ -265,10 +265,10 @@ bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
                   QPointF(rx + rp.Width / 2.0, bottom), QPointF(rx + rp.Width / 2.0, top));
         }
       }
-      MojiIndex = c + 1;
+      TokenIndex = c + 1;
       continue;
     }
-    MojiIndex = i + 1;
+    TokenIndex = i + 1;
   }
   return content;
 }

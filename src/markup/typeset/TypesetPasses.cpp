@@ -11,8 +11,8 @@
 #include "markup/typeset/TokenTests.h"
 #include "markup/typeset/TypesetLimits.h"
 
-#if __has_include("markup/calc/MojiList.h")
-#include "markup/calc/MojiList.h"
+#if __has_include("markup/calc/TokenList.h")
+#include "markup/calc/TokenList.h"
 #define PELMORA_HAVE_MOJILIST 1
 #endif
 
@@ -85,13 +85,13 @@ void QuestionTypesetter::LayoutQuestionText(const std::string& text, const QColo
 void QuestionTypesetter::LayoutText(const std::string& text) {
   CheckTypesetBounds(text);
 #ifdef PELMORA_HAVE_MOJILIST
-  MojiOptions options;
+  TokenOptions options;
   options.forcedHalfWidthChars = settings.forcedHalfWidthChars;
   options.calcOff = settings.calcOff;
-  MojiList = BuildMojiList(text, false, options);
+  Tokens = BuildTokenList(text, false, options);
 #else
   (void)text;
-  MojiList.clear();
+  Tokens.clear();
 #endif
   LayoutTokens();
 }
@@ -99,17 +99,17 @@ void QuestionTypesetter::LayoutText(const std::string& text) {
 void QuestionTypesetter::LayoutTokens() {
   // Double quotes inside a reading group only protect its text; they are not shown.
   bool inReading = false;
-  for (int i = static_cast<int>(MojiList.size()) - 1; i >= 0; --i) {
-    const CalcToken& m = MojiList[i];
+  for (int i = static_cast<int>(Tokens.size()) - 1; i >= 0; --i) {
+    const CalcToken& m = Tokens[i];
     if (IsReadingEnd(m))
       inReading = true;
     else if (IsBaseOpener(m) || IsLowerOpener(m))
       inReading = false;
     else if (inReading && m.Text == "\"")
-      MojiList.erase(MojiList.begin() + i);
+      Tokens.erase(Tokens.begin() + i);
   }
-  for (std::size_t i = 0; i < MojiList.size(); ++i) MojiList[i].GroupCount = static_cast<int>(i) + 1;
-  originalTokens_ = MojiList;
+  for (std::size_t i = 0; i < Tokens.size(); ++i) Tokens[i].GroupCount = static_cast<int>(i) + 1;
+  originalTokens_ = Tokens;
 
   canvas_.setFamily(fontName);
   canvas_.setSize(fontSize);
@@ -119,7 +119,7 @@ void QuestionTypesetter::LayoutTokens() {
   lineCounter_ = 0;
 
   bool hasReading = false, hasSpan = false;
-  for (const CalcToken& m : MojiList) {
+  for (const CalcToken& m : Tokens) {
     if (IsChar(m, '\x06')) hasReading = true;
     if (IsChar(m, '\x01')) hasSpan = true;
   }
@@ -127,30 +127,30 @@ void QuestionTypesetter::LayoutTokens() {
   // A pass below a side picture never starts another one, so there are at
   // most two passes.
   for (int pass = 0; pass < 2; ++pass) {
-    MojiIndex = LayoutRestartIndex;
+    TokenIndex = LayoutRestartIndex;
     int offset = 0;
     canvas_.setSize(fontSize);
     {
       // The pass works on the list with room for its breaks; the list is
       // whole again after it, whether it ends or throws.
-      const GapTokenList::Lent lent(tokens_, MojiList);
+      const GapTokenList::Lent lent(tokens_, Tokens);
       ParseInlineMarkup(lineCounter_, LineStartX, 0, fontSize, offset);
     }
     if (hasReading) {
-      MojiIndex = LayoutRestartIndex;
+      TokenIndex = LayoutRestartIndex;
       SplitFuriganaAtBreaks();
     }
     if (hasSpan) {
-      MojiIndex = LayoutRestartIndex;
+      TokenIndex = LayoutRestartIndex;
       SplitAnswerSpansAtBreaks();
     }
-    MojiIndex = LayoutRestartIndex;
-    while (MojiIndex < static_cast<int>(MojiList.size())) {
+    TokenIndex = LayoutRestartIndex;
+    while (TokenIndex < static_cast<int>(Tokens.size())) {
       PlaceFormulaParts(0);
-      if (MojiIndex < static_cast<int>(MojiList.size())) MojiList[MojiIndex++].Top = 0;  // a stray closer
+      if (TokenIndex < static_cast<int>(Tokens.size())) Tokens[TokenIndex++].Top = 0;  // a stray closer
     }
     if (hasSpan) {
-      MojiIndex = LayoutRestartIndex;
+      TokenIndex = LayoutRestartIndex;
       FitAnswerSpanHeights();
     }
     const int restartBefore = LayoutRestartIndex;
@@ -158,12 +158,12 @@ void QuestionTypesetter::LayoutTokens() {
     if (LayoutRestartIndex == 0 || LayoutRestartIndex == restartBefore) break;
   }
   LayoutRestartIndex = 0;
-  MojiIndex = 0;
+  TokenIndex = 0;
 }
 
 void QuestionTypesetter::SplitFuriganaAtBreaks() {
-  auto& list = MojiList;
-  for (int o = MojiIndex; o < static_cast<int>(list.size()); ++o) {
+  auto& list = Tokens;
+  for (int o = TokenIndex; o < static_cast<int>(list.size()); ++o) {
     if (!IsBaseOpener(list[o])) continue;
     // Find the members of the group.
     int s = -1, e = -1, lo = -1, le = -1;
@@ -285,7 +285,7 @@ void QuestionTypesetter::SplitFuriganaAtBreaks() {
 }
 
 void QuestionTypesetter::SplitAnswerSpansAtBreaks() {
-  auto& list = MojiList;
+  auto& list = Tokens;
   int open = -1;
   int upperHeight = 0, lowerHeight = 0;
   int openerBaseHeight = 0;
@@ -294,7 +294,7 @@ void QuestionTypesetter::SplitAnswerSpansAtBreaks() {
     if (flag == 2) return 0;
     return (flag == 0 ? 15 : 7) + upperHeight + lowerHeight;
   };
-  for (int i = MojiIndex; i < static_cast<int>(list.size()); ++i) {
+  for (int i = TokenIndex; i < static_cast<int>(list.size()); ++i) {
     const CalcToken& m = list[i];
     if (IsChar(m, '\x01')) {
       open = i;
@@ -349,9 +349,9 @@ void QuestionTypesetter::SplitAnswerSpansAtBreaks() {
 }
 
 void QuestionTypesetter::FitAnswerSpanHeights() {
-  auto& list = MojiList;
+  auto& list = Tokens;
   const int n = static_cast<int>(list.size());
-  for (int o = MojiIndex; o < n; ++o) {
+  for (int o = TokenIndex; o < n; ++o) {
     if (!IsSpanOpener(list[o])) continue;
     int c = o + 1;
     while (c < n && !IsSpanCloser(list[c])) ++c;
@@ -377,9 +377,62 @@ void QuestionTypesetter::FitAnswerSpanHeights() {
   }
 }
 
+// The reading above a word: its opener (at `opener`) stands on the top of
+// the word's content (from the base opener `baseOpen`, -1 when there is
+// none), and the reading is moved to end ReadingGap above it. Returns the
+// reading's closer (or the end of the list).
+int QuestionTypesetter::PlaceUpperReading(int opener, int baseOpen, int baseline) {
+  auto& list = Tokens;
+  const int size = static_cast<int>(list.size());
+  int c = INT_MAX;
+  for (int k = baseOpen + 1; baseOpen >= 0 && k < opener && k < size; ++k)
+    if (IsContentKind(list[k].Kind)) c = std::min(c, list[k].Top);
+  if (c == INT_MAX) c = baseline;
+  list[opener].Top = c;
+  TokenIndex = opener + 1;
+  PlaceFormulaParts(c);
+  const int end = TokenIndex;
+  if (end < size) {
+    int b = INT_MIN;
+    for (int k = opener + 1; k < end; ++k) b = std::max(b, Bottom(list[k]));
+    if (b != INT_MIN) {
+      const int move = c - b - ReadingGap;
+      for (int k = opener + 1; k < end; ++k) list[k].Top += move;
+    }
+  }
+  return end;
+}
+
+// The reading below a word: its opener stands at the bottom of the word's
+// content (up to the reading above it, `upperOpen`, when there is one), and
+// the reading is moved to begin ReadingGap below it. Returns the reading's
+// closer (or the end of the list).
+int QuestionTypesetter::PlaceLowerReading(int opener, int baseOpen, int upperOpen, int baseline) {
+  auto& list = Tokens;
+  const int size = static_cast<int>(list.size());
+  int c = INT_MIN;
+  const int baseEnd = upperOpen >= 0 ? upperOpen : opener;
+  for (int k = baseOpen + 1; baseOpen >= 0 && k < baseEnd && k < size; ++k)
+    if (IsContentKind(list[k].Kind)) c = std::max(c, Bottom(list[k]));
+  if (c == INT_MIN) c = baseline + list[opener].Height;
+  list[opener].Top = c;
+  TokenIndex = opener + 1;
+  PlaceFormulaParts(c);
+  const int end = TokenIndex;
+  if (end < size) {
+    int b = INT_MAX;
+    for (int k = opener + 1; k < end; ++k) b = std::min(b, list[k].Top);
+    if (b != INT_MAX && b < c) {
+      const int move = c - b + ReadingGap;
+      for (int k = opener + 1; k < end; ++k) list[k].Top += move;
+    }
+  }
+  return end;
+}
+
 void QuestionTypesetter::PlaceFormulaParts(int baseline) {
   const TypesetNestingGuard nested(nesting_);
-  auto& list = MojiList;
+  auto& list = Tokens;
   const double ratio = settings.subSupRatio / 100.0;
   int baseOpen = -1, upperOpen = -1;
 
@@ -395,8 +448,8 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
     for (int k = from; k < to && k < static_cast<int>(list.size()); ++k) fn(list[k]);
   };
 
-  while (MojiIndex < static_cast<int>(list.size())) {
-    const int i = MojiIndex;
+  while (TokenIndex < static_cast<int>(list.size())) {
+    const int i = TokenIndex;
     CalcToken& m = list[i];
     if (IsGroupCloser(m)) {
       m.Top = baseline;
@@ -407,21 +460,21 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
     const CalcToken* before = i > 0 ? &list[i - 1] : nullptr;
 
     auto recurse = [&](int groupBaseline) {
-      MojiIndex = i + 1;
+      TokenIndex = i + 1;
       PlaceFormulaParts(groupBaseline);
-      return MojiIndex;  // the closer, or the end of the list
+      return TokenIndex;  // the closer, or the end of the list
     };
 
     if (text == "{" && kind == 2) {
       const int markTop = before && before->Text == "_" ? before->Top : baseline;
       m.Top = markTop + RoundEven(m.Height * (1.65 - ratio));
       const int c = recurse(m.Top);
-      MojiIndex = c + 1;
+      TokenIndex = c + 1;
     } else if (text == "{" && kind == 3) {
       const int markTop = before && before->Text == "^" ? before->Top : baseline;
       m.Top = markTop - RoundEven(m.Height * (ratio - 0.2));
       const int c = recurse(m.Top);
-      MojiIndex = c + 1;
+      TokenIndex = c + 1;
     } else if (text == "{" && kind == 4) {
       m.Top = baseline;
       const int c = recurse(baseline);
@@ -438,7 +491,7 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
         }
         list[c].Top = o - RoundEven(list[c].Height * 0.16);
       }
-      MojiIndex = c + 1;
+      TokenIndex = c + 1;
     } else if (kind == 6 && (text == "(" || text == "{")) {
       m.Top = baseline;
       const int c = recurse(baseline);
@@ -454,7 +507,7 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
           if (h > baseline) list[i].Top = h - list[i].Height;
         }
       }
-      MojiIndex = c + 1;
+      TokenIndex = c + 1;
     } else if (IsNumeratorOpener(m)) {
       m.Top = baseline - RoundEven(m.Height * 0.6);
       const int groupBaseline = m.Top;
@@ -466,7 +519,7 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
         });
         if (v > groupBaseline) range(i + 1, c, [&](CalcToken& x) { x.Top -= v - groupBaseline; });
       }
-      MojiIndex = c + 1;
+      TokenIndex = c + 1;
     } else if (IsDenominatorOpener(m)) {
       m.Top = baseline + RoundEven(m.Height * 0.6);
       const int groupBaseline = m.Top;
@@ -476,7 +529,7 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
         range(i + 1, c, [&](CalcToken& x) { a = std::min(a, x.Top); });
         if (a < groupBaseline) range(i + 1, c, [&](CalcToken& x) { x.Top += groupBaseline - a; });
       }
-      MojiIndex = c + 1;
+      TokenIndex = c + 1;
     } else if (kind == 22) {
       switch (settings.pictureCharBaseline) {
         case 1:
@@ -489,53 +542,20 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
           m.Top = baseline + (m.FontSize - m.Height) / 2;
           break;
       }
-      MojiIndex = i + 1;
+      TokenIndex = i + 1;
     } else if (IsBaseOpener(m)) {
       m.Top = baseline;
       baseOpen = i;
-      MojiIndex = i + 1;
+      TokenIndex = i + 1;
     } else if (IsUpperOpener(m)) {
-      int c = INT_MAX;
-      if (baseOpen >= 0)
-        range(baseOpen + 1, i, [&](CalcToken& x) {
-          if (IsContentKind(x.Kind)) c = std::min(c, x.Top);
-        });
-      if (c == INT_MAX) c = baseline;
-      m.Top = c;
       upperOpen = i;
-      const int end = recurse(c);
-      if (end < static_cast<int>(list.size())) {
-        int b = INT_MIN;
-        range(i + 1, end, [&](CalcToken& x) { b = std::max(b, Bottom(x)); });
-        if (b != INT_MIN) {
-          const int move = c - b - ReadingGap;
-          range(i + 1, end, [&](CalcToken& x) { x.Top += move; });
-        }
-      }
-      MojiIndex = end + 1;
+      TokenIndex = PlaceUpperReading(i, baseOpen, baseline) + 1;
     } else if (IsLowerOpener(m)) {
-      int c = INT_MIN;
-      const int baseEnd = upperOpen >= 0 ? upperOpen : i;
-      if (baseOpen >= 0)
-        range(baseOpen + 1, baseEnd, [&](CalcToken& x) {
-          if (IsContentKind(x.Kind)) c = std::max(c, Bottom(x));
-        });
-      if (c == INT_MIN) c = baseline + m.Height;
-      m.Top = c;
-      const int end = recurse(c);
-      if (end < static_cast<int>(list.size())) {
-        int b = INT_MAX;
-        range(i + 1, end, [&](CalcToken& x) { b = std::min(b, x.Top); });
-        if (b != INT_MAX && b < c) {
-          const int move = c - b + ReadingGap;
-          range(i + 1, end, [&](CalcToken& x) { x.Top += move; });
-        }
-      }
-      MojiIndex = end + 1;
+      TokenIndex = PlaceLowerReading(i, baseOpen, upperOpen, baseline) + 1;
     } else if (text == "^" && kind == 3) {
       m.Top = baseline;
       if (before && (before->Text == ")" || (before->Text == "}" && before->Kind != -2))) m.Top = before->Top;
-      MojiIndex = i + 1;
+      TokenIndex = i + 1;
     } else {
       m.Top = baseline;
       const bool plain =
@@ -548,13 +568,13 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
         const int k = matchingOpener(i - 1);
         if (k >= 0) m.Top = list[k].Top;
       }
-      MojiIndex = i + 1;
+      TokenIndex = i + 1;
     }
   }
 }
 
 void QuestionTypesetter::PlaceLines() {
-  auto& list = MojiList;
+  auto& list = Tokens;
   canvas_.setSize(fontSize);
   const double heightA = canvas_.TextHeight("A");
   const double gap = heightA * settings.lineGapRatio / 100.0;
@@ -615,7 +635,7 @@ void QuestionTypesetter::RestartBelowPicture(int firstTokenAfterLine) {
   // it was built (without the breaks, split markers and split readings the
   // first pass put in) and laid out at full width below the picture.
   std::vector<bool> kept(originalTokens_.size() + 1, false);
-  pm::MojiList head(MojiList.begin(), MojiList.begin() + firstTokenAfterLine);
+  pm::TokenList head(Tokens.begin(), Tokens.begin() + firstTokenAfterLine);
   for (const CalcToken& m : head) {
     if (m.GroupCount > 0 && m.GroupCount <= static_cast<int>(originalTokens_.size()))
       kept[m.GroupCount] = true;
@@ -623,8 +643,8 @@ void QuestionTypesetter::RestartBelowPicture(int firstTokenAfterLine) {
   for (std::size_t k = 0; k < originalTokens_.size(); ++k) {
     if (!kept[k + 1]) head.push_back(originalTokens_[k]);
   }
-  MojiList = std::move(head);
-  const int keptLine = firstTokenAfterLine > 0 ? MojiList[firstTokenAfterLine - 1].Baseline : 0;
+  Tokens = std::move(head);
+  const int keptLine = firstTokenAfterLine > 0 ? Tokens[firstTokenAfterLine - 1].Baseline : 0;
   lineCounter_ = keptLine + 1;
   LineStartX = SideMargin;
   lastUpper_ = lastLower_ = ReadingEnd{};

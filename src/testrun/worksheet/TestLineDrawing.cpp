@@ -211,10 +211,10 @@ struct TestLineLayout {
   void TakeTokens() {
     const int n = static_cast<int>(t.MojiList.size());
     for (int i = 0; i + 1 < n; ++i) {
-      const CalcToken& m = t.MojiList[static_cast<std::size_t>(i)];
+      const CalcToken& m = t.Tokens[static_cast<std::size_t>(i)];
       Include(box, QRect(m.Left, m.Top, std::max(1, m.Width), std::max(1, m.Height)));
     }
-    out.tokens.insert(out.tokens.end(), t.MojiList.begin(), t.MojiList.end());
+    out.tokens.insert(out.tokens.end(), t.Tokens.begin(), t.Tokens.end());
     out.empty = out.empty && n == 0;
   }
 

@@ -56,7 +56,7 @@ struct TestLineEnvironment {
 // What one call leaves for a page: every laid-out token of the call, the
 // answer frames of the question part, the pictures and the crop.
 struct DrawnTestLine {
-  MojiList tokens;
+  TokenList tokens;
   int answerFrameCount = 0;
   std::vector<AnswerFrame> answerFrames;  // frames, then the middle pieces
   std::vector<std::pair<int, int>> answerFrameParts;

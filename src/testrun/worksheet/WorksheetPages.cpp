@@ -74,7 +74,7 @@ struct SheetPainter {
     p.restore();
   }
 
-  void PaintTokens(QPainter& p, const MojiList& tokens, AnswerNumbers& numbers) const {
+  void PaintTokens(QPainter& p, const TokenList& tokens, AnswerNumbers& numbers) const {
     bool underline = false, bold = false, inAnswer = false;
     // Inside a numerator the underline would run into the fraction's bar:
     // a fraction is underlined below its denominator only.

@@ -24,8 +24,8 @@ TEST_P(InputStrKeys, ClosesWithItsResultAndLeavesNoCharacter) {
   const Closing c = GetParam();
   TextInputDialog dialog;
   dialog.setWindowTitle(QStringLiteral("名前の変更"));
-  dialog.lbPrompt1->setText(QStringLiteral("新しい名前を入力して下さい。"));
-  dialog.Edit1->setText(QStringLiteral("小包"));
+  dialog.firstPromptLabel->setText(QStringLiteral("新しい名前を入力して下さい。"));
+  dialog.inputEdit->setText(QStringLiteral("小包"));
   int keyUps = 0;
   QWidget* shown = nullptr;
   dialog.MainKeyUp = [&](QKeyEvent*) { ++keyUps; };
@@ -36,16 +36,16 @@ TEST_P(InputStrKeys, ClosesWithItsResultAndLeavesNoCharacter) {
   dialog.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_EQ(shown, &dialog);
-  EXPECT_TRUE(dialog.Edit1->hasFocus());
+  EXPECT_TRUE(dialog.inputEdit->hasFocus());
 
-  QTest::keyClick(dialog.Edit1, Qt::Key_End);
-  QTest::keyClick(dialog.Edit1, 'a');
-  QTest::keyClick(dialog.Edit1, c.key);
+  QTest::keyClick(dialog.inputEdit, Qt::Key_End);
+  QTest::keyClick(dialog.inputEdit, 'a');
+  QTest::keyClick(dialog.inputEdit, c.key);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), c.result);
   // A character that still arrives for the closed dialog is swallowed.
-  QTest::keyClick(dialog.Edit1, 'x');
-  EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("小包a"));
+  QTest::keyClick(dialog.inputEdit, 'x');
+  EXPECT_EQ(dialog.inputEdit->text(), QStringLiteral("小包a"));
   EXPECT_EQ(keyUps,
             4);  // every release went on to the main window, once  // the releases went on to the main window
 }
@@ -65,16 +65,16 @@ TEST(TextInputDialog, ButtonsHintsAndTheCallersSize) {
             QStringLiteral("操作を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Enter>"));
   EXPECT_EQ(dialog.btCancel->toolTip(),
             QStringLiteral("操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
-  EXPECT_EQ(dialog.Edit1->objectName(), QStringLiteral("Edit1"));
+  EXPECT_EQ(dialog.inputEdit->objectName(), QStringLiteral("Edit1"));
   EXPECT_EQ(dialog.btOK->objectName(), QStringLiteral("btOK"));
 
   // The material manager's form with a second prompt.
   dialog.resize(440, 180);
-  dialog.Panel1->move(0, 56);
+  dialog.inputPanel->move(0, 56);
   dialog.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_LE(dialog.btOK->geometry().bottom(), 180);
-  EXPECT_GE(dialog.btOK->y(), dialog.Panel1->geometry().bottom());
+  EXPECT_GE(dialog.btOK->y(), dialog.inputPanel->geometry().bottom());
   QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
   EXPECT_EQ(dialog.result(), TextInputDialog::kModalCancel);
 }

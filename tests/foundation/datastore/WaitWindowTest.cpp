@@ -50,8 +50,8 @@ TEST(WaitWindow, LayoutOnShowAndTheGrowingBar) {
   EXPECT_EQ(form->height(), 103);
   EXPECT_EQ(form->font().pixelSize(), 21);
   EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0xE0, 0xFF, 0xFF));
-  EXPECT_EQ(form->tm1->interval(), 1000);
-  EXPECT_TRUE(form->tm1->isActive());
+  EXPECT_EQ(form->barTimer->interval(), 1000);
+  EXPECT_TRUE(form->barTimer->isActive());
   EXPECT_EQ(form->lbNum->geometry(), QRect(0, 67, 337, form->lbNum->height()));
 
   form->lbMes->setText(QStringLiteral("データを読み込んでいます．．．"));
@@ -69,10 +69,10 @@ TEST(WaitWindow, LayoutOnShowAndTheGrowingBar) {
   EXPECT_LE(std::abs(form->geometry().center().y() - parent.rect().center().y()), 1);
 
   for (int tick = 1; tick <= 20; ++tick) {
-    form->tm1Timer();
+    form->GrowBar();
     EXPECT_EQ(form->lbBar->text(), QString(tick, QLatin1Char('*')));
   }
-  form->tm1Timer();
+  form->GrowBar();
   EXPECT_TRUE(form->lbBar->text().isEmpty()) << "after twenty marks the bar starts again";
 
   form->SetCount(QStringLiteral("3/10"));

@@ -35,17 +35,17 @@ TEST(ProgressWindow, WithoutClientTheBarCyclesAndTheCountStaysEmpty) {
   window.lbPos->setText(QStringLiteral("left over"));
   window.StartProgressBar(true);
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(window.Timer1->isActive());
-  EXPECT_EQ(window.Timer1->interval(), 50);
+  EXPECT_TRUE(window.tickTimer->isActive());
+  EXPECT_EQ(window.tickTimer->interval(), 50);
   EXPECT_EQ(window.lbTitle->text(), QStringLiteral("ぺるもら情報を送信中"));
   EXPECT_TRUE(window.lbPos->text().isEmpty());
   EXPECT_EQ(window.StarCycle, 10);  // 0 means 10
 
-  window.Timer1->stop();  // the test ticks by hand
+  window.tickTimer->stop();  // the test ticks by hand
   std::vector<int> seen;
   for (int i = 0; i < 102; ++i) {
-    window.Timer1Timer();
-    seen.push_back(window.ProgressBar1->value());
+    window.Tick();
+    seen.push_back(window.progressBar->value());
   }
   EXPECT_EQ(seen[0], 0);  // the first tick shows 0
   EXPECT_EQ(seen[99], 99);
@@ -62,10 +62,10 @@ TEST(ProgressWindow, StarRowInTheTargetControl) {
   window.StarCycle = 50;
   window.StartProgressBar(true);
   EXPECT_FALSE(window.isVisible());  // the control is the display
-  window.Timer1->stop();
+  window.tickTimer->stop();
 
   auto starsAfterTick = [&](int tick) {
-    while (window.TickCount <= tick) window.Timer1Timer();
+    while (window.TickCount <= tick) window.Tick();
     const QString text = memo.toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("ダウンロード中 "))) << text.toStdString();
     return text.mid(QStringLiteral("ダウンロード中 ").size());
@@ -78,7 +78,7 @@ TEST(ProgressWindow, StarRowInTheTargetControl) {
   EXPECT_EQ(starsAfterTick(250), QString());  // and again from none
   EXPECT_EQ(starsAfterTick(255), QStringLiteral("*"));
   // The window's own bar is left alone.
-  EXPECT_EQ(window.ProgressBar1->value(), -1);
+  EXPECT_EQ(window.progressBar->value(), -1);
 }
 
 TEST(ProgressWindow, CountOfTheReceivingClientFirstThenTheSendingOne) {
@@ -103,14 +103,14 @@ TEST(ProgressWindow, CountOfTheReceivingClientFirstThenTheSendingOne) {
   window.Title = QStringLiteral("アップロード中");
   window.SendClient = &client;
   window.StartProgressBar(true);
-  window.Timer1->stop();
-  window.Timer1Timer();
+  window.tickTimer->stop();
+  window.Tick();
   EXPECT_EQ(window.lbPos->text(), QStringLiteral("5"));
   EXPECT_EQ(window.SendTotal, 5);
 
   window.ReceiveClient = &client;
   window.ReceiveTotal = 100;  // passed by the count: raised to it
-  window.Timer1Timer();
+  window.Tick();
   EXPECT_EQ(window.lbPos->text(), QStringLiteral("1234"));
   EXPECT_EQ(window.ReceiveTotal, 1234);
   client.Close();
@@ -121,7 +121,7 @@ TEST(ProgressWindow, TheCodecMovesTheBarDirectly) {
   window.setWindowTitle(QStringLiteral("小包ファイルの作成"));
   window.ShowForCodec();
   EXPECT_TRUE(window.isVisible());
-  EXPECT_FALSE(window.Timer1->isActive());
+  EXPECT_FALSE(window.tickTimer->isActive());
 
   std::string data;
   for (int i = 0; i < 20000; ++i) data += static_cast<char>('a' + (i * 7919) % 26);
@@ -129,11 +129,11 @@ TEST(ProgressWindow, TheCodecMovesTheBarDirectly) {
   const TgsProgress bar = MakeTgsProgress(window);
   const std::string packed = LzssCompress(data, [&](std::int64_t done, std::int64_t total) {
     bar(done, total);
-    positions.push_back(window.ProgressBar1->value());
+    positions.push_back(window.progressBar->value());
   });
   ASSERT_FALSE(positions.empty());
-  EXPECT_EQ(window.ProgressBar1->maximum(), 20000);
-  EXPECT_EQ(window.ProgressBar1->value(), 20000);
+  EXPECT_EQ(window.progressBar->maximum(), 20000);
+  EXPECT_EQ(window.progressBar->value(), 20000);
   EXPECT_EQ(window.lbPos->text(), QStringLiteral("20000"));
   EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
 }
@@ -152,18 +152,18 @@ TEST(ProgressWindow, TheCodecsReportsArePacedToTheScreen) {
 
   bar(0, 100000);
   EXPECT_EQ(shown(), 0);
-  EXPECT_EQ(window.ProgressBar1->maximum(), 100000);
+  EXPECT_EQ(window.progressBar->maximum(), 100000);
   for (std::int64_t done = 7; done < 30000; done += 7) bar(done, 100000);  // all within one frame
   EXPECT_EQ(shown(), 0);
   now += 16;  // a frame later (the clock is asked once per block's worth of bytes)
   bar(34200, 100000);
   EXPECT_EQ(shown(), 34200);
-  EXPECT_EQ(window.ProgressBar1->value(), 34200);
+  EXPECT_EQ(window.progressBar->value(), 34200);
   bar(34250, 100000);
   EXPECT_EQ(shown(), 34200);
   window.FlushCodecProgress();  // the codec is done: its last report
   EXPECT_EQ(shown(), 34250);
-  EXPECT_EQ(window.ProgressBar1->value(), 34250);
+  EXPECT_EQ(window.progressBar->value(), 34250);
   window.FlushCodecProgress();  // nothing more held back
   EXPECT_EQ(shown(), 34250);
 
@@ -175,7 +175,7 @@ TEST(ProgressWindow, TheCodecsReportsArePacedToTheScreen) {
   EXPECT_EQ(shown(), 0);
   bar(100000, 100000);
   EXPECT_EQ(shown(), 100000);
-  EXPECT_EQ(window.ProgressBar1->value(), 100000);
+  EXPECT_EQ(window.progressBar->value(), 100000);
 }
 
 TEST(ProgressWindow, TheUserCannotCloseItOnlyTheCallerEndsIt) {

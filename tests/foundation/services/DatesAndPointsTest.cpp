@@ -114,7 +114,7 @@ TEST(Points, CapsNeverOverflow) {
 
 TEST(Geometry, DistanceAngleAndPolarOffsets) {
   EXPECT_EQ(PointDistance({0, 0}, {3, 4}), 5);
-  EXPECT_EQ(PointDistance({0, 0}, {1, 1}), 1);  // 1.414
+  EXPECT_EQ(PointDistance({0, 0}, {1, 1}), 1);  // the square root of 2, 1.414, cut to 1
   EXPECT_EQ(PointDistance({0, 0}, {0, 0}), 0);
   EXPECT_EQ(PointDistance({-2000000000, 0}, {2000000000, 0}), std::numeric_limits<int>::max());
   EXPECT_DOUBLE_EQ(PointAngle({0, 0}, {10, 0}), 0.0);

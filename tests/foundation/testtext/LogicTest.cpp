@@ -238,7 +238,7 @@ class FakeControl : public UndoRingHost {
   bool readOnly = false;
   bool coloring = false;
   int recolors = 0;
-  int sioriMoves = 0;
+  int bookmarkMoves = 0;
 
   void Type(const QString& s) {
     text.insert(selStart, s);
@@ -279,7 +279,7 @@ class FakeControl : public UndoRingHost {
     return at;
   }
   int LaidOutLineCount() const override { return LineOfPosition(static_cast<int>(text.size())) + 1; }
-  void SioriMoved() override { ++sioriMoves; }
+  void BookmarksMoved() override { ++bookmarkMoves; }
 };
 
 class UndoRing : public ::testing::Test {
@@ -421,17 +421,17 @@ TEST_F(UndoRing, SavedCheckTellsEveryChangeOfTheText) {
 TEST_F(UndoRing, OneBookmarkALine) {
   control.text = "one\r\ntwo\r\nthree";
   control.selStart = 5;
-  ring.SetSiori(0);
-  ring.SetSiori(2);  // the line holds bookmark 0 already
-  EXPECT_TRUE(ring.Siori()[0].IsSet());
-  EXPECT_FALSE(ring.Siori()[2].IsSet());
+  ring.SetBookmark(0);
+  ring.SetBookmark(2);  // the line holds bookmark 0 already
+  EXPECT_TRUE(ring.Bookmarks()[0].IsSet());
+  EXPECT_FALSE(ring.Bookmarks()[2].IsSet());
   control.selStart = 10;
-  ring.SetSiori(2);
-  EXPECT_EQ(ring.Siori()[2], (Bookmark{10, 2, 0, 0}));
+  ring.SetBookmark(2);
+  EXPECT_EQ(ring.Bookmarks()[2], (Bookmark{10, 2, 0, 0}));
   control.selStart = 0;
-  ring.GotoSiori(2);
+  ring.GoToBookmark(2);
   EXPECT_EQ(control.selStart, 10);
-  ring.GotoSiori(3);  // clear: nothing happens
+  ring.GoToBookmark(3);  // clear: nothing happens
   EXPECT_EQ(control.selStart, 10);
 }
 
@@ -440,36 +440,36 @@ TEST_F(UndoRing, ABookmarkMovesWithItsLineAndUndoBringsBackEachTable) {
   ring.ResetUndo();
   ring.NotePreviousText();
   control.selStart = 10;  // "three"
-  ring.SetSiori(1);
+  ring.SetBookmark(1);
   // A line break typed in the first line, above the bookmark.
   ring.PushUndo(UndoChangeKind::Enter);
   control.selStart = 1;
   control.Type("\r\n");
-  ring.UpdateSioriAfterChange(-1);
-  EXPECT_EQ(ring.Siori()[1], (Bookmark{12, 3, 0, 0}));
-  EXPECT_EQ(control.sioriMoves, 1);
+  ring.UpdateBookmarksAfterChange(-1);
+  EXPECT_EQ(ring.Bookmarks()[1], (Bookmark{12, 3, 0, 0}));
+  EXPECT_EQ(control.bookmarkMoves, 1);
   ring.PushUndo(UndoChangeKind::HolderChange);
   ring.UndoStep();
   EXPECT_EQ(control.text, "one\r\ntwo\r\nthree");
-  EXPECT_EQ(ring.Siori()[1].position, 10);
+  EXPECT_EQ(ring.Bookmarks()[1].position, 10);
   ring.RedoStep();
-  EXPECT_EQ(ring.Siori()[1].position, 12);
+  EXPECT_EQ(ring.Bookmarks()[1].position, 12);
   // Cleared in the table and in every snapshot.
-  ring.ClearSiori(1);
+  ring.ClearBookmark(1);
   ring.UndoStep();
-  EXPECT_FALSE(ring.Siori()[1].IsSet());
+  EXPECT_FALSE(ring.Bookmarks()[1].IsSet());
   // Typing in the line above moves the bookmark's position along.
   ring.NotePreviousText();  // as the holder does after an undo
-  ring.SetSiori(0);
-  ASSERT_EQ(ring.Siori()[0].position, 10);
+  ring.SetBookmark(0);
+  ASSERT_EQ(ring.Bookmarks()[0].position, 10);
   control.selStart = 0;
   control.Type("!");
-  ring.UpdateSioriAfterChange(-1);
-  EXPECT_EQ(ring.Siori()[0], (Bookmark{11, 2, 0, 0}));
+  ring.UpdateBookmarksAfterChange(-1);
+  EXPECT_EQ(ring.Bookmarks()[0], (Bookmark{11, 2, 0, 0}));
   // An empty text clears every bookmark.
   control.text.clear();
-  ring.UpdateSioriAfterChange(-1);
-  for (const Bookmark& m : ring.Siori()) EXPECT_FALSE(m.IsSet());
+  ring.UpdateBookmarksAfterChange(-1);
+  for (const Bookmark& m : ring.Bookmarks()) EXPECT_FALSE(m.IsSet());
 }
 
 TEST_F(UndoRing, ADraggedBlockCarriesItsBookmark) {
@@ -477,26 +477,26 @@ TEST_F(UndoRing, ADraggedBlockCarriesItsBookmark) {
   ring.ResetUndo();
   ring.NotePreviousText();
   control.selStart = 3;  // "b"
-  ring.SetSiori(1);
+  ring.SetBookmark(1);
   // The line "b\r\n" (from line 1) is dragged below "c": it now starts at 6.
   control.text = "a\r\nc\r\nb\r\nd";
   control.selStart = 6;
   control.selLength = 3;
-  ring.UpdateSioriAfterChange(1);
-  EXPECT_EQ(ring.Siori()[1].line, 2);
-  EXPECT_EQ(ring.Siori()[1].position, 6);
+  ring.UpdateBookmarksAfterChange(1);
+  EXPECT_EQ(ring.Bookmarks()[1].line, 2);
+  EXPECT_EQ(ring.Bookmarks()[1].position, 6);
 }
 
-TEST_F(UndoRing, UndoMaxAndSioriMaxClearTheBookmarks) {
+TEST_F(UndoRing, UndoMaxAndBookmarkMaxClearTheBookmarks) {
   control.text = "abc";
-  ring.SetSiori(3);
+  ring.SetBookmark(3);
   ring.SetUndoMax(0);  // ignored
-  EXPECT_TRUE(ring.Siori()[3].IsSet());
+  EXPECT_TRUE(ring.Bookmarks()[3].IsSet());
   ring.SetUndoMax(5);
   EXPECT_EQ(ring.UndoMax(), 6);
-  EXPECT_FALSE(ring.Siori()[3].IsSet());
-  ring.SetSioriMax(5);
-  EXPECT_EQ(ring.Siori().size(), 6u);
+  EXPECT_FALSE(ring.Bookmarks()[3].IsSet());
+  ring.SetBookmarkMax(5);
+  EXPECT_EQ(ring.Bookmarks().size(), 6u);
 }
 
 }  // namespace

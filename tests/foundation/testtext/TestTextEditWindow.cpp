@@ -636,12 +636,12 @@ class TestTextEditTest : public QObject {
     edit_->ResetUndo();
     edit_->Undo().NotePreviousText();
     edit_->SetSel(10);
-    edit_->SetSiori(1);
+    edit_->SetBookmark(1);
     edit_->SetSel(1);
     QTest::keyClick(edit_, Qt::Key_Return);
-    edit_->UpdateSioriAfterChange();  // the holder's part
-    QCOMPARE(edit_->Siori()[1].position, 12);
-    QCOMPARE(edit_->Siori()[1].line, 3);
+    edit_->UpdateBookmarksAfterChange();  // the holder's part
+    QCOMPARE(edit_->Bookmarks()[1].position, 12);
+    QCOMPARE(edit_->Bookmarks()[1].line, 3);
   }
 };
 

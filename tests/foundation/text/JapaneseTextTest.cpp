@@ -19,11 +19,11 @@ TEST(WidthConversion, CasesOfTheCp932Fixture) {
     std::string expected = sjis::GetField('\t', line, 2);
     std::string shown = Cp932ToUtf8(in) + " -> " + Cp932ToUtf8(expected);
     if (dir == "h2z") {
-      EXPECT_EQ(sjis::HanToZen(in), expected) << shown;
-      EXPECT_EQ(HanToZen(Cp932ToUtf8(in)), Cp932ToUtf8(expected)) << shown;
+      EXPECT_EQ(sjis::FullWidthOf(in), expected) << shown;
+      EXPECT_EQ(FullWidthOf(Cp932ToUtf8(in)), Cp932ToUtf8(expected)) << shown;
     } else {
-      EXPECT_EQ(sjis::ZenToHan(in), expected) << shown;
-      EXPECT_EQ(ZenToHan(Cp932ToUtf8(in)), Cp932ToUtf8(expected)) << shown;
+      EXPECT_EQ(sjis::HalfWidthOf(in), expected) << shown;
+      EXPECT_EQ(HalfWidthOf(Cp932ToUtf8(in)), Cp932ToUtf8(expected)) << shown;
     }
     ++checked;
   }
@@ -35,25 +35,25 @@ TEST(WidthConversion, EveryHalfWidthFormComesBack) {
   // round trip through the full-width form.
   std::string ascii;
   for (char c = 0x20; c < 0x7F; ++c) ascii.push_back(c);
-  EXPECT_EQ(ZenToHan(HanToZen(ascii)), ascii);
+  EXPECT_EQ(HalfWidthOf(FullWidthOf(ascii)), ascii);
   std::string kana = "ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ｡｢｣､･ｶﾞﾊﾟ";
-  EXPECT_EQ(ZenToHan(HanToZen(kana)), kana);
+  EXPECT_EQ(HalfWidthOf(FullWidthOf(kana)), kana);
 }
 
 TEST(WidthConversion, CharactersOutsideShiftJisPassUnchanged) {
-  EXPECT_EQ(HanToZen("A😀ｶﾞ〜"), "Ａ😀ガ〜");
-  EXPECT_EQ(ZenToHan("Ａ😀ガ〜"), "A😀ｶﾞ〜");
+  EXPECT_EQ(FullWidthOf("A😀ｶﾞ〜"), "Ａ😀ガ〜");
+  EXPECT_EQ(HalfWidthOf("Ａ😀ガ〜"), "A😀ｶﾞ〜");
 }
 
 TEST(WidthConversion, ZenToHanCopiesAFirstByteOfANonKanaCodeInTheKanaRows) {
   // 0x82F5 (JIS 0x2477) lies in the hiragana row beyond the kana: its first
   // byte is copied and its second byte (0xF5, itself a lead byte) starts the
   // next character.
-  EXPECT_EQ(sjis::ZenToHan(std::string("\x82\xF5\x82\xA0", 4)), std::string("\x82\xF5\x82\xA0", 4));
-  EXPECT_EQ(sjis::ZenToHan(std::string("\x82\xF5\x82\xA0\x82\xA0", 6)),
+  EXPECT_EQ(sjis::HalfWidthOf(std::string("\x82\xF5\x82\xA0", 4)), std::string("\x82\xF5\x82\xA0", 4));
+  EXPECT_EQ(sjis::HalfWidthOf(std::string("\x82\xF5\x82\xA0\x82\xA0", 6)),
             std::string("\x82\xF5\x82\xA0\xB1", 5));
   // Low bytes up to 0x76 of the hiragana row follow the katakana table.
-  EXPECT_EQ(sjis::ZenToHan(std::string("\x82\xF2", 2)), "\xB3\xDE");
+  EXPECT_EQ(sjis::HalfWidthOf(std::string("\x82\xF2", 2)), "\xB3\xDE");
 }
 
 TEST(JisCodes, ArithmeticMappingBothWays) {

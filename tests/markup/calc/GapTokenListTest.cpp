@@ -10,8 +10,8 @@
 namespace pm {
 namespace {
 
-MojiList Numbered(int n) {
-  MojiList list(static_cast<std::size_t>(n));
+TokenList Numbered(int n) {
+  TokenList list(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     list[static_cast<std::size_t>(i)].Text = "t" + std::to_string(i);
     list[static_cast<std::size_t>(i)].Left = i;
@@ -19,7 +19,7 @@ MojiList Numbered(int n) {
   return list;
 }
 
-void ExpectSame(const GapTokenList& gap, const MojiList& plain) {
+void ExpectSame(const GapTokenList& gap, const TokenList& plain) {
   ASSERT_EQ(gap.size(), static_cast<int>(plain.size()));
   for (int i = 0; i < gap.size(); ++i) {
     ASSERT_EQ(gap[i].Text, plain[static_cast<std::size_t>(i)].Text) << "at " << i;
@@ -37,8 +37,8 @@ TEST(GapTokenList, InsertionsAndChangesMatchAPlainVector) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     const int n = static_cast<int>(random() % 300);
-    MojiList plain = Numbered(n);
-    MojiList source = plain;
+    TokenList plain = Numbered(n);
+    TokenList source = plain;
     GapTokenList gap;
     gap.take(source);
     EXPECT_TRUE(source.empty());
@@ -72,7 +72,7 @@ TEST(GapTokenList, InsertionsAndChangesMatchAPlainVector) {
       plain[static_cast<std::size_t>(changed)].Left += 1000;
       ExpectSame(gap, plain);
     }
-    MojiList back;
+    TokenList back;
     gap.giveBack(back);
     ASSERT_EQ(back.size(), plain.size());
     for (std::size_t i = 0; i < back.size(); ++i) {
@@ -85,7 +85,7 @@ TEST(GapTokenList, InsertionsAndChangesMatchAPlainVector) {
 
 TEST(GapTokenList, ListWithoutInsertionsComesBackAsItWas) {
   for (const int n : {0, 1, 50}) {
-    MojiList list = Numbered(n);
+    TokenList list = Numbered(n);
     GapTokenList gap;
     gap.take(list);
     ASSERT_EQ(gap.size(), n);

@@ -18,7 +18,7 @@ using test::FindToken;
 using test::SetUpTypesetter;
 
 // Left and right edge of the visible tokens strictly between two indices.
-std::pair<int, int> Extent(const MojiList& list, int from, int to) {
+std::pair<int, int> Extent(const TokenList& list, int from, int to) {
   int left = INT_MAX, right = INT_MIN;
   for (int k = from + 1; k < to; ++k) {
     if (list[k].Width <= 0 || list[k].Text.empty() || static_cast<unsigned char>(list[k].Text[0]) < 0x20)
@@ -30,7 +30,7 @@ std::pair<int, int> Extent(const MojiList& list, int from, int to) {
   return {left, right};
 }
 
-int IndexOfKind(const MojiList& list, int kind, const std::string& text = {}) {
+int IndexOfKind(const TokenList& list, int kind, const std::string& text = {}) {
   for (int i = 0; i < static_cast<int>(list.size()); ++i) {
     if (list[i].Kind == kind && (text.empty() || list[i].Text == text)) return i;
   }
@@ -43,7 +43,7 @@ TEST(TypesetLayout, FractionCentresNumeratorAndDenominator) {
     QuestionTypesetter t;
     SetUpTypesetter(t, 800, 400, 2);
     t.LayoutText(text);
-    const MojiList& list = t.MojiList;
+    const TokenList& list = t.Tokens;
     const int numOpen = IndexOfKind(list, 7), numClose = IndexOfKind(list, -7);
     const int denOpen = IndexOfKind(list, 8, "{"), denClose = IndexOfKind(list, -8);
     ASSERT_GE(numOpen, 0);
@@ -69,7 +69,7 @@ TEST(TypesetLayout, StackedSubAndSuperscriptTakeTheWiderWidth) {
     QuestionTypesetter t;
     SetUpTypesetter(t, 800, 400, 2);
     t.LayoutText(text);
-    const MojiList& list = t.MojiList;
+    const TokenList& list = t.Tokens;
     const int sub = FindToken(list, "_"), sup = FindToken(list, "^");
     const int subOpen = sub + 1, subClose = IndexOfKind(list, -2);
     const int supOpen = sup + 1, supClose = IndexOfKind(list, -3);
@@ -88,7 +88,7 @@ TEST(TypesetLayout, StackedSubAndSuperscriptTakeTheWiderWidth) {
 }
 
 // The lines of a laid-out list: visible tokens grouped by line number.
-std::map<int, std::vector<const CalcToken*>> Lines(const MojiList& list) {
+std::map<int, std::vector<const CalcToken*>> Lines(const TokenList& list) {
   std::map<int, std::vector<const CalcToken*>> lines;
   for (const CalcToken& m : list) {
     if (m.Text.empty() || static_cast<unsigned char>(m.Text[0]) < 0x20 || m.Text == " ") continue;
@@ -111,7 +111,7 @@ TEST(TypesetLayout, SentenceBreaksKeepForbiddenCharactersAndGroups) {
     t.settings.lineStartForbidden = "。、）」";
     t.settings.lineEndForbidden = "（「";
     t.LayoutText(sentence);
-    const MojiList& list = t.MojiList;
+    const TokenList& list = t.Tokens;
     const auto lines = Lines(list);
     breaks += static_cast<int>(lines.size()) - 1;
     for (const auto& [line, tokens] : lines) {
@@ -149,7 +149,7 @@ TEST(TypesetLayout, FormulaDisplayNeverBreaksAndCentresVertically) {
   SetUpTypesetter(t, 300, 400, 2);
   t.LayoutText("1+2+3+4+5+6+7+8+9+10+11+12=78");
   int top = INT_MAX, bottom = INT_MIN;
-  for (const CalcToken& m : t.MojiList) {
+  for (const CalcToken& m : t.Tokens) {
     EXPECT_EQ(m.Baseline, 0);
     if (m.Kind == 0) {
       top = std::min(top, m.Top);
@@ -173,7 +173,7 @@ TEST(TypesetLayout, ReadingSplitAcrossALineBreak) {
     QuestionTypesetter t;
     SetUpTypesetter(t, 420, 600, 1);
     t.LayoutText(text);
-    const MojiList& list = t.MojiList;
+    const TokenList& list = t.Tokens;
     std::vector<int> openers;
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
       if (list[i].Text == "\x06" && list[i].Kind == 20) openers.push_back(i);
@@ -214,9 +214,9 @@ TEST(TypesetLayout, AnswerFrameNearTheRightEdgeStartsTheNextLine) {
     QuestionTypesetter t;
     SetUpTypesetter(t, 480, 600, 1);
     t.LayoutText(text);
-    const int open = FindToken(t.MojiList, "\x01");
+    const int open = FindToken(t.Tokens, "\x01");
     ASSERT_GE(open, 0);
-    const CalcToken& m = t.MojiList[open];
+    const CalcToken& m = t.Tokens[open];
     if (m.Baseline == 0) {
       const int room = 480 - t.SideMargin - t.LineStartX;
       EXPECT_LE(m.Left - t.LineStartX + m.Width, room - 2 * t.SideMargin);
@@ -238,10 +238,10 @@ TEST(TypesetLayout, PictureCharacterKeepsItsAspectRatio) {
       return image;
     };
     t.LayoutText("あ\x0Ewide.png," + std::to_string(c.size) + "\x0Fい");
-    const int pic = IndexOfKind(t.MojiList, 22);
+    const int pic = IndexOfKind(t.Tokens, 22);
     ASSERT_GE(pic, 0);
-    EXPECT_EQ(t.MojiList[pic].Height, c.expectedHeight);
-    EXPECT_EQ(t.MojiList[pic].Width, 2 * c.expectedHeight);
+    EXPECT_EQ(t.Tokens[pic].Height, c.expectedHeight);
+    EXPECT_EQ(t.Tokens[pic].Width, 2 * c.expectedHeight);
     ASSERT_EQ(t.PictureChars.size(), 1u);
     EXPECT_EQ(t.PictureChars[0].name, "wide.png");
   }
@@ -264,7 +264,7 @@ TEST(TypesetLayout, TextGoesOnAtFullWidthBelowASidePicture) {
   t.LayoutText(text);
   int besideLines = 0, belowLines = 0;
   int previousLine = -1;
-  for (const CalcToken& m : t.MojiList) {
+  for (const CalcToken& m : t.Tokens) {
     if (m.Kind != 25 || m.Baseline == previousLine) continue;
     previousLine = m.Baseline;  // the first character of each line
     if (m.Left >= 200) {
@@ -280,7 +280,7 @@ TEST(TypesetLayout, TextGoesOnAtFullWidthBelowASidePicture) {
   EXPECT_GE(belowLines, 2);
   // Every character of the text is still there, once.
   int characters = 0;
-  for (const CalcToken& m : t.MojiList) characters += m.Text == "文" ? 1 : 0;
+  for (const CalcToken& m : t.Tokens) characters += m.Text == "文" ? 1 : 0;
   EXPECT_EQ(characters, 12);
 }
 
@@ -291,7 +291,7 @@ namespace pm {
 namespace {
 
 // Right end of the tokens strictly between two indices.
-int RightEnd(const MojiList& list, int from, int to) {
+int RightEnd(const TokenList& list, int from, int to) {
   int right = INT_MIN;
   for (int k = from + 1; k < to; ++k) right = std::max(right, list[k].Left + list[k].Width);
   return right;
@@ -305,7 +305,7 @@ TEST(TypesetLayout, ReadingsNeverOverlapAndMayPushTheText) {
     t.settings.readingNoOverlap = noOverlap;
     // Two one-character words with readings far longer than they are.
     t.LayoutText("\x06字,じじじじじじじじ\x07\x06木,きききききききき\x07の");
-    const MojiList& list = t.MojiList;
+    const TokenList& list = t.Tokens;
     const int s1 = test::FindToken(list, "\x06", 1);
     const int e1 = test::FindToken(list, "\x07", s1);
     const int s2 = test::FindToken(list, "\x06", test::FindToken(list, "\x06", e1) + 1);
@@ -325,7 +325,7 @@ TEST(TypesetLayout, LowerReadingStandsBelowItsWord) {
   QuestionTypesetter t;
   test::SetUpTypesetter(t, 800, 300, 1);
   t.LayoutText("\x06漢字,かんじ,kanji\x07です。");
-  const MojiList& list = t.MojiList;
+  const TokenList& list = t.Tokens;
   int lower = -1;
   for (int i = 0; i < static_cast<int>(list.size()); ++i) {
     if (list[i].Kind == 21) lower = i;

@@ -113,7 +113,7 @@ TEST(TypesetPaint, CheckModeShowsTheAnswerInColourWithoutFrames) {
   // Check mode: the answer stands between 0x03 and 0x04 and no frame is asked.
   LayOutWithFrames(t, "答えは\x03東京\x04です。", 1);
   t.DrawAnswerFrames();  // records never laid out draw nothing
-  const MojiList& list = t.MojiList;
+  const TokenList& list = t.Tokens;
   const int open = FindToken(list, "\x03"), close = FindToken(list, "\x04");
   ASSERT_GE(open, 0);
   ASSERT_GT(close, open);
@@ -153,7 +153,7 @@ TEST(TypesetPaint, FractionBarSpansTheWiderPart) {
   QuestionTypesetter t;
   SetUpTypesetter(t, 600, 300, 2, 48);
   t.LayoutQuestionText("1/23456", Qt::black, true, Qt::white);
-  const MojiList& list = t.MojiList;
+  const TokenList& list = t.Tokens;
   int numOpen = -1, denOpen = -1, denClose = -1;
   for (int i = 0; i < static_cast<int>(list.size()); ++i) {
     if (list[i].Kind == 7) numOpen = i;
@@ -201,7 +201,7 @@ TEST(TypesetPaint, TallParenthesesAreArcsAsHighAsTheFraction) {
     QuestionTypesetter t;
     SetUpTypesetter(t, 600, 300, 2, 48);
     t.LayoutQuestionText(c.text, Qt::black, true, Qt::white);
-    const MojiList& list = t.MojiList;
+    const TokenList& list = t.Tokens;
     const int open = FindToken(list, "("), close = FindToken(list, ")");
     ASSERT_GE(open, 0);
     ASSERT_GT(close, open);

@@ -20,7 +20,7 @@ inline void SetUpTypesetter(QuestionTypesetter& t, int width, int height, int di
 }
 
 // Index of the first token whose text is `text`, from `from`.
-inline int FindToken(const MojiList& list, const std::string& text, int from = 0) {
+inline int FindToken(const TokenList& list, const std::string& text, int from = 0) {
   for (int i = from; i < static_cast<int>(list.size()); ++i) {
     if (list[i].Text == text) return i;
   }

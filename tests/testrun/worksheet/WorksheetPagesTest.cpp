@@ -33,7 +33,7 @@ int LastDarkRow(const QImage& image) {
   return -1;
 }
 
-std::string TokenText(const MojiList& tokens) {
+std::string TokenText(const TokenList& tokens) {
   std::string text;
   for (const CalcToken& m : tokens)
     if (!m.Text.empty() && static_cast<unsigned char>(m.Text[0]) >= 0x20) text += m.Text;

@@ -9,7 +9,7 @@
 #include "markup/calc/CalcBrackets.h"
 #include "markup/calc/Calculator.h"
 #include "markup/calc/DynamicFunctions.h"
-#include "markup/calc/MojiList.h"
+#include "markup/calc/TokenList.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int method = kMethods[selector % (sizeof kMethods / sizeof kMethods[0])];
   pm::CalculateFormula(text, method, (selector & 0x80) != 0, random);
-  pm::BuildMojiList(text, false);
+  pm::BuildTokenList(text, false);
 
   std::string line = text;
   pm::ExpandCalcBrackets(line, random);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "markup/calc/MojiList.h"
+#include "markup/calc/TokenList.h"
 
 namespace pm {
 namespace {
 
 // "text:kind" of every token, joined by blanks.
-std::string Describe(const MojiList& list) {
+std::string Describe(const TokenList& list) {
   std::string out;
   for (const CalcToken& m : list) {
     if (!out.empty()) out += ' ';
@@ -18,7 +18,7 @@ std::string Describe(const MojiList& list) {
   return out;
 }
 
-TEST(MojiList, DisplayModeGroupsAndKinds) {
+TEST(TokenList, DisplayModeGroupsAndKinds) {
   struct Case {
     const char* text;
     const char* expected;
@@ -48,7 +48,7 @@ TEST(MojiList, DisplayModeGroupsAndKinds) {
        "[:25 ~:1 5:0 ~:-1 ]:25"},
   };
   for (const Case& c : cases) {
-    MojiList list = BuildMojiList(c.text, false);
+    TokenList list = BuildTokenList(c.text, false);
     // display mode keeps the trailing blank
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.back().Text, " ");
@@ -57,31 +57,31 @@ TEST(MojiList, DisplayModeGroupsAndKinds) {
   }
 }
 
-TEST(MojiList, CalculationModeBlanksAndLevels) {
-  EXPECT_EQ(Describe(BuildMojiList("(1)(2)", true)), "1:0  :5 (:6 1:0 ):-6  :5 (:6 2:0 ):-6");
-  EXPECT_EQ(Describe(BuildMojiList("2(3)", true)), "2:0  :5 (:6 3:0 ):-6");
-  EXPECT_EQ(Describe(BuildMojiList("4-(3)", true)), "4:0 －:9 1:0  :5 (:6 3:0 ):-6");
-  const MojiList nested = BuildMojiList("1+(2*(3+4))", true);
+TEST(TokenList, CalculationModeBlanksAndLevels) {
+  EXPECT_EQ(Describe(BuildTokenList("(1)(2)", true)), "1:0  :5 (:6 1:0 ):-6  :5 (:6 2:0 ):-6");
+  EXPECT_EQ(Describe(BuildTokenList("2(3)", true)), "2:0  :5 (:6 3:0 ):-6");
+  EXPECT_EQ(Describe(BuildTokenList("4-(3)", true)), "4:0 －:9 1:0  :5 (:6 3:0 ):-6");
+  const TokenList nested = BuildTokenList("1+(2*(3+4))", true);
   std::string levels;
   for (const CalcToken& m : nested) levels += std::to_string(m.Value);
   EXPECT_EQ(levels, "0000111222221");  // 1 + 1 (2 * (3 + 4))
   // function marks and answer brackets are taken out before the cut
-  EXPECT_EQ(Describe(BuildMojiList("[3]{RET}+{PIC,a.jpg}1", true)), "1:0  :5 {:6 3:0 }:-6 ＋:9 1:0");
+  EXPECT_EQ(Describe(BuildTokenList("[3]{RET}+{PIC,a.jpg}1", true)), "1:0  :5 {:6 3:0 }:-6 ＋:9 1:0");
 }
 
-TEST(MojiList, CalcOffKeepsHalfWidthOperators) {
-  MojiOptions options;
+TEST(TokenList, CalcOffKeepsHalfWidthOperators) {
+  TokenOptions options;
   options.calcOff = true;
-  EXPECT_EQ(Describe(BuildMojiList("1+2", true, options)), "1:0 +:9 2:0");
+  EXPECT_EQ(Describe(BuildTokenList("1+2", true, options)), "1:0 +:9 2:0");
   options.forcedHalfWidthChars = "＝";
-  EXPECT_EQ(Describe(BuildMojiList("a＝b", true, options)), "a:0 ＝:24 b:0");
+  EXPECT_EQ(Describe(BuildTokenList("a＝b", true, options)), "a:0 ＝:24 b:0");
 }
 
 // A long text puts in hundreds of braces, far more than a short one, each
 // a little behind or before the one before. Each unit ends in an operator
 // that ends every group, so the long text's list must be the unit's list
 // over and over, kinds and levels alike.
-TEST(MojiList, LongTextIsTheUnitRepeated) {
+TEST(TokenList, LongTextIsTheUnitRepeated) {
   const char* units[] = {
       "1/2+",
       "2&1/3+",
@@ -102,7 +102,7 @@ TEST(MojiList, LongTextIsTheUnitRepeated) {
       "x^2/y_3+",
   };
   // "text:kind:level" of every token but the trailing blank
-  auto describe = [](MojiList list) {
+  auto describe = [](TokenList list) {
     EXPECT_FALSE(list.empty());
     if (!list.empty()) list.pop_back();
     std::string out;
@@ -111,17 +111,17 @@ TEST(MojiList, LongTextIsTheUnitRepeated) {
     return out;
   };
   for (const char* unit : units) {
-    const std::string one = describe(BuildMojiList(unit, false));
+    const std::string one = describe(BuildTokenList(unit, false));
     std::string text, expected;
     for (int i = 0; i < 300; ++i) {
       text += unit;
       expected += one;
     }
-    EXPECT_EQ(describe(BuildMojiList(text, false)), expected) << unit;
+    EXPECT_EQ(describe(BuildTokenList(text, false)), expected) << unit;
   }
 }
 
-TEST(MojiList, SplitTermAndNames) {
+TEST(TokenList, SplitTermAndNames) {
   std::string number, letters;
   SplitTerm("3.5xy", number, letters);
   EXPECT_EQ(number, "3.5");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 
 using namespace pm;
 
@@ -21,7 +21,7 @@ struct Gauge {
 };
 }  // namespace
 
-TEST(MyGauge, ProgressFillsFromTheRangeStartInsideTheRange) {
+TEST(ValueGauge, ProgressFillsFromTheRangeStartInsideTheRange) {
   Gauge t;
   t.g.SetValueRangeMin(2);
   t.g.SetValueRangeMax(8);
@@ -34,11 +34,11 @@ TEST(MyGauge, ProgressFillsFromTheRangeStartInsideTheRange) {
   EXPECT_EQ(t.At(85), QColor(Qt::white));
 }
 
-TEST(MyGauge, APositionOnTheRangeStartCountsAsOutside) {
+TEST(ValueGauge, APositionOnTheRangeStartCountsAsOutside) {
   Gauge t;
   t.g.SetValueRangeMin(2);
   t.g.SetValueRangeMax(8);
-  t.g.HyoujiType = GaugeDisplayKind::htPoint;
+  t.g.DisplayKind = GaugeDisplayKind::Point;
   t.g.SetValuePos(2);
   EXPECT_EQ(t.At(15), QColor(Qt::green));  // cell 2 drawn with the outside colour
   t.g.SetValuePos(4);
@@ -46,7 +46,7 @@ TEST(MyGauge, APositionOnTheRangeStartCountsAsOutside) {
   EXPECT_EQ(t.At(25), QColor(Qt::gray));  // a point, not a progress
 }
 
-TEST(MyGauge, ClampingMarksAndAnEmptySpan) {
+TEST(ValueGauge, ClampingMarksAndAnEmptySpan) {
   Gauge t;
   t.g.SetValuePos(99);
   EXPECT_EQ(t.g.ValuePos(), 10);

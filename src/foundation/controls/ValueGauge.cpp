@@ -1,4 +1,4 @@
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -77,7 +77,7 @@ QImage ValueGauge::Render() {
   const int b = at(rangeMin_);
   const int c = std::min(at(rangeMax_), w - 1);
   int a = std::min(at(valuePos_), w);
-  int start = HyoujiType == GaugeDisplayKind::htProgress ? b : at(valuePos_ - 1);
+  int start = DisplayKind == GaugeDisplayKind::Progress ? b : at(valuePos_ - 1);
   start = std::max(start, 0);
 
   p.setPen(QPen(ColorBorder, 1));

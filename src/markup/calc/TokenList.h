@@ -1,7 +1,7 @@
 #pragma once
 // The token list of formulas and question text.
 //
-// BuildMojiList cuts a text into CalcToken tokens, classifies them, marks the
+// BuildTokenList cuts a text into CalcToken tokens, classifies them, marks the
 // implied groups of subscripts, superscripts, roots, fractions and mixed
 // numbers with inserted brace tokens, numbers every bracket group by its
 // nesting level and marks reading groups. In calculation mode the list is the
@@ -23,7 +23,7 @@
 
 namespace pm {
 
-struct MojiOptions {
+struct TokenOptions {
   // Characters shown half-width whatever they are (the setting "強制半角文字"),
   // UTF-8; they get kind 24.
   std::string forcedHalfWidthChars;
@@ -36,15 +36,15 @@ struct MojiOptions {
 };
 
 // Rebuilds the token list of `text` (UTF-8 written or converted mark-up).
-MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOptions& options = {});
+TokenList BuildTokenList(std::string_view text, bool calculationMode, const TokenOptions& options = {});
 
 // Makes a token and inserts it at `index` (appended when the index is past
 // the end). A term (kind 0) gets its number and letter part from SplitTerm.
-void InsertMoji(MojiList& list, std::size_t index, std::string text, int value, int kind,
-                const MojiOptions& options = {});
+void InsertToken(TokenList& list, std::size_t index, std::string text, int value, int kind,
+                 const TokenOptions& options = {});
 
 // Kind of one character (code point).
-int MojiCharClass(char32_t c, const MojiOptions& options = {});
+int TokenKindOfChar(char32_t c, const TokenOptions& options = {});
 // The text a character is shown as ("+" as "＋", "*" as "×", 0x05 as "　").
 std::string DisplayOperatorChar(char32_t c, bool calcOff = false);
 // Number part (with its sign; "1" when the term has letters and no number)

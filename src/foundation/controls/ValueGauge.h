@@ -7,14 +7,14 @@
 
 namespace pm {
 
-enum class GaugeDisplayKind { htPoint, htProgress };
+enum class GaugeDisplayKind { Point, Progress };
 
 class ValueGauge : public QWidget {
   Q_OBJECT
  public:
   explicit ValueGauge(QWidget* parent = nullptr);
 
-  GaugeDisplayKind HyoujiType = GaugeDisplayKind::htProgress;
+  GaugeDisplayKind DisplayKind = GaugeDisplayKind::Progress;
   QColor ColorBack;
   Qt::BrushStyle StyleBack = Qt::SolidPattern;
   QColor ColorBorder = Qt::blue;

@@ -1,4 +1,4 @@
-#include "markup/calc/MojiList.h"
+#include "markup/calc/TokenList.h"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +10,12 @@
 namespace pm {
 namespace {
 
-CalcToken MakeMoji(std::string text, int value, int kind, const MojiOptions& options) {
+CalcToken MakeToken(std::string text, int value, int kind, const TokenOptions& options) {
   CalcToken m;
   m.Text = std::move(text);
   m.Value = value;
   m.Kind = kind;
-  if (kind == kMojiTerm) SplitTerm(m.Text, m.NumberPart, m.LetterPart);
+  if (kind == kTokenTerm) SplitTerm(m.Text, m.NumberPart, m.LetterPart);
   if (options.measure) options.measure(m);
   return m;
 }
@@ -25,19 +25,19 @@ CalcToken MakeMoji(std::string text, int value, int kind, const MojiOptions& opt
 // would move the whole rest of the list for each of them.
 class PassList {
  public:
-  PassList(MojiList& list, const MojiOptions& options) : options_(options), lent_(gap_, list) {}
+  PassList(TokenList& list, const TokenOptions& options) : options_(options), lent_(gap_, list) {}
 
   std::size_t size() const { return static_cast<std::size_t>(gap_.size()); }
   CalcToken& operator[](std::size_t i) { return gap_[static_cast<int>(i)]; }
   const CalcToken& operator[](std::size_t i) const { return gap_[static_cast<int>(i)]; }
 
-  // As InsertMoji.
+  // As InsertToken.
   void insert(std::size_t index, std::string text, int value, int kind) {
-    gap_.insert(static_cast<int>(std::min(index, size())), MakeMoji(std::move(text), value, kind, options_));
+    gap_.insert(static_cast<int>(std::min(index, size())), MakeToken(std::move(text), value, kind, options_));
   }
 
  private:
-  const MojiOptions& options_;
+  const TokenOptions& options_;
   GapTokenList gap_;
   GapTokenList::Lent lent_;  // after gap_: made after it, ended before it
 };
@@ -50,11 +50,11 @@ bool IsTermChar(char32_t c) {
 
 bool IsOpen(const CalcToken& m) {
   if (m.Text == "(" || m.Text == "{") return m.Kind < 24 && m.Kind >= 0;
-  return m.Kind == kMojiMarker && (m.Text == "\x01" || m.Text == "\x03");
+  return m.Kind == kTokenMarker && (m.Text == "\x01" || m.Text == "\x03");
 }
 bool IsClose(const CalcToken& m) {
   if (m.Text == ")" || m.Text == "}") return m.Kind < 24;
-  return m.Kind == -kMojiMarker;
+  return m.Kind == -kTokenMarker;
 }
 
 // Index of the member that closes the group opened at `i` (list size when it
@@ -93,12 +93,12 @@ void InsertBrace(PassList& list, std::size_t index, bool open, int kind) {
 // for which `ends` holds.
 template <typename EndsFn>
 void ScriptPass(PassList& list, const char* op, int kind, EndsFn ends) {
-  const bool root = kind == kMojiRoot;
+  const bool root = kind == kTokenRoot;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].Text != op || list[i].Kind != kind) continue;
     const std::size_t j = i + 1;
     if (j >= list.size()) break;
-    if (!root && list[j].Text == "{" && list[j].Kind == kMojiBracket) {
+    if (!root && list[j].Text == "{" && list[j].Kind == kTokenBracket) {
       const std::size_t close = MatchForward(list, j);
       list[j].Kind = kind;
       if (close < list.size()) list[close].Kind = -kind;
@@ -123,33 +123,33 @@ void ScriptPass(PassList& list, const char* op, int kind, EndsFn ends) {
   }
 }
 
-void MixedNumberPass(MojiList& list) {
+void MixedNumberPass(TokenList& list) {
   auto isBar = [&](std::size_t k) {
-    return k < list.size() && list[k].Text == "/" && list[k].Kind == kMojiFraction;
+    return k < list.size() && list[k].Text == "/" && list[k].Kind == kTokenFraction;
   };
   auto kindAt = [&](std::size_t k) { return k < list.size() ? list[k].Kind : 99; };
   bool first = true;  // no token but blanks so far
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].Text != "&" || list[i].Kind != kMojiOperator) {
-      if (!(list[i].Text == " " && list[i].Kind == kMojiOther)) first = false;
+    if (list[i].Text != "&" || list[i].Kind != kTokenOperator) {
+      if (!(list[i].Text == " " && list[i].Kind == kTokenOther)) first = false;
       continue;
     }
     const bool shape1 = isBar(i + 2);
     const bool shape2 = kindAt(i + 1) == 1 && kindAt(i + 3) == -1 && isBar(i + 4);
     const bool shape3 = kindAt(i + 1) == 1 && kindAt(i + 4) == -1 && isBar(i + 5);
-    if (first || !(shape1 || shape2 || shape3)) list[i].Kind = kMojiOther;
+    if (first || !(shape1 || shape2 || shape3)) list[i].Kind = kTokenOther;
     first = false;
   }
 }
 
 void FractionPasses(PassList& list) {
-  auto isBar = [&](std::size_t k) { return list[k].Text == "/" && list[k].Kind == kMojiFraction; };
+  auto isBar = [&](std::size_t k) { return list[k].Text == "/" && list[k].Kind == kTokenFraction; };
   int level = 0;
   // Denominators, forward.
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!isBar(i)) continue;
     ++level;
-    list.insert(i + 1, "{", level, kMojiFraction);
+    list.insert(i + 1, "{", level, kTokenFraction);
     std::size_t t = i + 2;
     while (t < list.size()) {
       if (IsOpen(list[t])) {
@@ -160,17 +160,17 @@ void FractionPasses(PassList& list) {
       ++t;
     }
     if (t > list.size()) t = list.size();
-    list.insert(t, "}", level, -kMojiFraction);
+    list.insert(t, "}", level, -kTokenFraction);
   }
   // Numerators, backward.
   for (std::size_t i = list.size(); i-- > 0;) {
     if (!isBar(i) || i == 0) continue;
     const CalcToken& before = list[i - 1];
     if (before.Kind < -5 || before.Kind > 5) continue;
-    if (before.Text == ")" || (before.Text == "}" && before.Kind == kMojiBracket)) continue;
-    if (before.Kind == -kMojiMarker) continue;
+    if (before.Text == ")" || (before.Text == "}" && before.Kind == kTokenBracket)) continue;
+    if (before.Kind == -kTokenMarker) continue;
     ++level;
-    list.insert(i, "}", level, -kMojiNumerator);
+    list.insert(i, "}", level, -kTokenNumerator);
     std::size_t t = i;  // walks back from the token before the new "}"
     std::size_t openAfter = 0;
     while (t-- > 0) {
@@ -185,30 +185,30 @@ void FractionPasses(PassList& list) {
         break;
       }
     }
-    list.insert(openAfter, "{", level, kMojiNumerator);
+    list.insert(openAfter, "{", level, kTokenNumerator);
     ++i;  // the bar moved one place on
   }
   // Bracketed numerators, backward.
   for (std::size_t i = list.size(); i-- > 1;) {
     if (!isBar(i)) continue;
     CalcToken& before = list[i - 1];
-    const bool brace = before.Text == "}" && before.Kind == kMojiBracket;
+    const bool brace = before.Text == "}" && before.Kind == kTokenBracket;
     const bool paren = before.Text == ")";
-    const bool marker = before.Kind == -kMojiMarker;
+    const bool marker = before.Kind == -kTokenMarker;
     if (!brace && !paren && !marker) continue;
     const std::size_t m = MatchBackward(list, i - 1);
     if (m == std::string::npos) continue;
     if (brace) {
-      list[m].Kind = kMojiNumerator;
-      before.Kind = -kMojiNumerator;
+      list[m].Kind = kTokenNumerator;
+      before.Kind = -kTokenNumerator;
     } else {
-      list.insert(i, "}", 0, -kMojiNumerator);
-      list.insert(m, "{", 0, kMojiNumerator);
+      list.insert(i, "}", 0, -kTokenNumerator);
+      list.insert(m, "{", 0, kTokenNumerator);
     }
   }
 }
 
-void LevelPass(MojiList& list) {
+void LevelPass(TokenList& list) {
   int depth = 0;
   std::vector<int> groupKinds;  // special-calculation kind of each open group (0: none)
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -223,7 +223,7 @@ void LevelPass(MojiList& list) {
       groupKinds.push_back(special);
     } else if (closing && m.Kind < 24) {
       m.Value = depth;
-      if (m.Kind == kMojiBracket) m.Kind = -kMojiBracket;
+      if (m.Kind == kTokenBracket) m.Kind = -kTokenBracket;
       if (depth > 0) --depth;
       if (!groupKinds.empty()) groupKinds.pop_back();
     } else {
@@ -236,23 +236,23 @@ void LevelPass(MojiList& list) {
 void ReadingPass(PassList& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].Text == "\"") break;
-    if (list[i].Text != "\x06" || list[i].Kind != kMojiOther) continue;
-    list[i].Kind = kMojiReadingWord;
+    if (list[i].Text != "\x06" || list[i].Kind != kTokenOther) continue;
+    list[i].Kind = kTokenReadingWord;
     int commas = 0;
     for (std::size_t k = i + 1; k < list.size(); ++k) {
       if (list[k].Text == "\"") return;
       if (list[k].Text == "," && commas == 0) {
         list[k].Text = "\x06";
-        list[k].Kind = -kMojiReadingWord;
+        list[k].Kind = -kTokenReadingWord;
         ++commas;
       } else if (list[k].Text == "," && commas == 1) {
         list[k].Text = "\x07";
-        list[k].Kind = -kMojiReadingWord;
-        list.insert(k + 1, "\x06", list[k].Value, kMojiReadingBelow);
+        list[k].Kind = -kTokenReadingWord;
+        list.insert(k + 1, "\x06", list[k].Value, kTokenReadingBelow);
         ++commas;
         ++k;
       } else if (list[k].Text == "\x07") {
-        list[k].Kind = commas == 2 ? -kMojiReadingBelow : -kMojiReadingWord;
+        list[k].Kind = commas == 2 ? -kTokenReadingBelow : -kTokenReadingWord;
         i = k;
         break;
       }
@@ -270,42 +270,42 @@ int SpecialCalcIndex(std::string_view text) {
   return 0;
 }
 
-int MojiCharClass(char32_t c, const MojiOptions& options) {
+int TokenKindOfChar(char32_t c, const TokenOptions& options) {
   if (!options.forcedHalfWidthChars.empty()) {
     const std::u32string forced = Utf8ToCodePoints(options.forcedHalfWidthChars);
-    if (forced.find(c) != std::u32string::npos) return kMojiForcedHalf;
+    if (forced.find(c) != std::u32string::npos) return kTokenForcedHalf;
   }
-  if (c == 0x05) return kMojiMarker;
-  if (IsTermChar(c)) return kMojiTerm;
-  if (c == 0x01 || c == 0x03) return kMojiMarker;
-  if (c == 0x02 || c == 0x04) return -kMojiMarker;
+  if (c == 0x05) return kTokenMarker;
+  if (IsTermChar(c)) return kTokenTerm;
+  if (c == 0x01 || c == 0x03) return kTokenMarker;
+  if (c == 0x02 || c == 0x04) return -kTokenMarker;
   switch (c) {
     case U'_':
-      return kMojiSubscript;
+      return kTokenSubscript;
     case U'^':
-      return kMojiSuperscript;
+      return kTokenSuperscript;
     case U'@':
-      return kMojiRoot;
+      return kTokenRoot;
     case U'(':
     case U')':
     case U'{':
     case U'}':
-      return kMojiBracket;
+      return kTokenBracket;
     case U'/':
-      return kMojiFraction;
+      return kTokenFraction;
     case U'=':
     case U'+':
     case U'-':
     case U'*':
     case U'#':
     case U'&':
-      return kMojiOperator;
+      return kTokenOperator;
     case kPicOpen:
-      return kMojiPictureChar;
+      return kTokenPictureChar;
     case kPicClose:
-      return -kMojiPictureChar;
+      return -kTokenPictureChar;
     default:
-      return kMojiOther;
+      return kTokenOther;
   }
 }
 
@@ -347,32 +347,32 @@ void SplitTerm(std::string_view term, std::string& numberPart, std::string& lett
     numberPart += "1";
 }
 
-void InsertMoji(MojiList& list, std::size_t index, std::string text, int value, int kind,
-                const MojiOptions& options) {
-  CalcToken m = MakeMoji(std::move(text), value, kind, options);
+void InsertToken(TokenList& list, std::size_t index, std::string text, int value, int kind,
+                 const TokenOptions& options) {
+  CalcToken m = MakeToken(std::move(text), value, kind, options);
   if (index >= list.size())
     list.push_back(std::move(m));
   else
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(m));
 }
 
-MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOptions& o) {
-  MojiList list;
+TokenList BuildTokenList(std::string_view text, bool calculationMode, const TokenOptions& o) {
+  TokenList list;
   const std::u32string s = U" " + Utf8ToCodePoints(StripFunctionMarks(text, calculationMode)) + U" ";
 
   // Inserts a finished token with the rules that apply at insertion.
   auto insertToken = [&](std::u32string raw, int kind) {
     std::string shown;
-    if (kind == kMojiOperator && raw.size() == 1)
+    if (kind == kTokenOperator && raw.size() == 1)
       shown = DisplayOperatorChar(raw[0], o.calcOff);
     else if (raw.size() == 1 && raw[0] == 0x05)
       shown = DisplayOperatorChar(raw[0], o.calcOff);
     else
       shown = CodePointsToUtf8(raw);
     const bool afterScript = !list.empty() && (list.back().Text == "_" || list.back().Text == "^") &&
-                             list.back().Kind != kMojiOther;
+                             list.back().Kind != kTokenOther;
     auto onlyBlank = [&] { return list.empty() || (list.size() == 1 && list[0].Text == " "); };
-    if (kind == kMojiTerm && afterScript && !raw.empty() &&
+    if (kind == kTokenTerm && afterScript && !raw.empty() &&
         ((raw[0] >= U'0' && raw[0] <= U'9') || raw[0] == U'.')) {
       std::string num, letters;
       SplitTerm(shown, num, letters);
@@ -380,37 +380,37 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
         // keep only the number in the script; the letters follow on the base line
         std::size_t n = 0;
         while (n < raw.size() && ((raw[n] >= U'0' && raw[n] <= U'9') || raw[n] == U'.')) ++n;
-        InsertMoji(list, list.size(), "{", 0, kMojiBracket, o);
-        InsertMoji(list, list.size(), CodePointsToUtf8(raw.substr(0, n)), 0, kMojiTerm, o);
-        InsertMoji(list, list.size(), "}", 0, kMojiBracket, o);
-        if (calculationMode) InsertMoji(list, list.size(), " ", 0, kMojiBlank, o);
-        InsertMoji(list, list.size(), CodePointsToUtf8(raw.substr(n)), 0, kMojiTerm, o);
+        InsertToken(list, list.size(), "{", 0, kTokenBracket, o);
+        InsertToken(list, list.size(), CodePointsToUtf8(raw.substr(0, n)), 0, kTokenTerm, o);
+        InsertToken(list, list.size(), "}", 0, kTokenBracket, o);
+        if (calculationMode) InsertToken(list, list.size(), " ", 0, kTokenBlank, o);
+        InsertToken(list, list.size(), CodePointsToUtf8(raw.substr(n)), 0, kTokenTerm, o);
         return;
       }
     }
-    if ((shown == "_" || shown == "^") && kind != kMojiOther && kind != kMojiForcedHalf && onlyBlank()) {
-      InsertMoji(list, list.size(), "{", 0, kMojiBracket, o);
-      InsertMoji(list, list.size(), "}", 0, kMojiBracket, o);
+    if ((shown == "_" || shown == "^") && kind != kTokenOther && kind != kTokenForcedHalf && onlyBlank()) {
+      InsertToken(list, list.size(), "{", 0, kTokenBracket, o);
+      InsertToken(list, list.size(), "}", 0, kTokenBracket, o);
     }
-    const bool opening = (shown == "(" || shown == "{") && kind == kMojiBracket;
+    const bool opening = (shown == "(" || shown == "{") && kind == kTokenBracket;
     if (calculationMode && !list.empty()) {
       const CalcToken& prev = list.back();
       if (opening &&
           (onlyBlank() || ((prev.Text == "＋" || prev.Text == "－" || prev.Text == "+" || prev.Text == "-") &&
-                           prev.Kind == kMojiOperator))) {
-        InsertMoji(list, list.size(), "1", 0, kMojiTerm, o);
+                           prev.Kind == kTokenOperator))) {
+        InsertToken(list, list.size(), "1", 0, kTokenTerm, o);
       }
       const CalcToken& last = list.back();
-      const bool lastClosing = (last.Text == ")" || last.Text == "}") && last.Kind == kMojiBracket;
-      if ((opening && (last.Kind == kMojiTerm || lastClosing)) || (kind == kMojiTerm && lastClosing)) {
-        InsertMoji(list, list.size(), " ", 0, kMojiBlank, o);
+      const bool lastClosing = (last.Text == ")" || last.Text == "}") && last.Kind == kTokenBracket;
+      if ((opening && (last.Kind == kTokenTerm || lastClosing)) || (kind == kTokenTerm && lastClosing)) {
+        InsertToken(list, list.size(), " ", 0, kTokenBlank, o);
       }
     }
-    InsertMoji(list, list.size(), std::move(shown), 0, kind, o);
+    InsertToken(list, list.size(), std::move(shown), 0, kind, o);
   };
 
   std::u32string cur;
-  int curKind = kMojiOther;
+  int curKind = kTokenOther;
   bool inPicture = false;
   bool started = false;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -419,40 +419,40 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
       started = true;
       if (c == kPicOpen) {
         inPicture = true;
-        curKind = kMojiPictureChar;
+        curKind = kTokenPictureChar;
         cur.clear();
       } else {
         cur = std::u32string(1, c);
-        curKind = MojiCharClass(c, o);
+        curKind = TokenKindOfChar(c, o);
       }
       continue;
     }
     if (inPicture) {
       if (c == kPicClose) {
-        insertToken(cur, kMojiPictureChar);
+        insertToken(cur, kTokenPictureChar);
         inPicture = false;
         cur = std::u32string(1, c);
-        curKind = -kMojiPictureChar;
+        curKind = -kTokenPictureChar;
       } else {
         cur += c;
       }
       continue;
     }
-    const int b = MojiCharClass(c, o);
+    const int b = TokenKindOfChar(c, o);
     if (cur.size() == 1 && (cur[0] == 0x16 || cur[0] == 0x17)) {
       cur += c;
-      curKind = kMojiOther;
+      curKind = kTokenOther;
       continue;
     }
-    if (cur == U"#" && curKind == kMojiOperator &&
+    if (cur == U"#" && curKind == kTokenOperator &&
         (c == U'D' || c == U'M' || c == U'I' || c == U'J' || c == U'K')) {
       static const char32_t* words[] = {U" div ", U" mod ", U" ÷I ", U" ÷J ", U" ÷K "};
       const int w = c == U'D' ? 0 : c == U'M' ? 1 : c == U'I' ? 2 : c == U'J' ? 3 : 4;
       cur = words[w];
-      curKind = kMojiOperator;
+      curKind = kTokenOperator;
       continue;
     }
-    if (b == kMojiTerm && curKind == kMojiTerm) {
+    if (b == kTokenTerm && curKind == kTokenTerm) {
       cur += c;
       const int special = SpecialCalcIndex(CodePointsToUtf8(cur));
       if (special != 0) curKind = 9 + special;
@@ -462,7 +462,7 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
     if (c == kPicOpen) {
       inPicture = true;
       cur.clear();
-      curKind = kMojiPictureChar;
+      curKind = kTokenPictureChar;
     } else {
       cur = std::u32string(1, c);
       curKind = b;
@@ -470,7 +470,7 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
   }
   if (started) {
     if (inPicture)
-      insertToken(cur, kMojiPictureChar);
+      insertToken(cur, kTokenPictureChar);
     else
       insertToken(cur, curKind);
   }
@@ -480,12 +480,13 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
   {
     PassList braced(list, o);
     if (plain.find('_') != std::string::npos)
-      ScriptPass(braced, "_", kMojiSubscript, [](const CalcToken& m) { return m.Kind >= 3 || m.Kind == -1; });
+      ScriptPass(braced, "_", kTokenSubscript,
+                 [](const CalcToken& m) { return m.Kind >= 3 || m.Kind == -1; });
     if (plain.find('^') != std::string::npos)
-      ScriptPass(braced, "^", kMojiSuperscript,
+      ScriptPass(braced, "^", kTokenSuperscript,
                  [](const CalcToken& m) { return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2; });
     if (plain.find('@') != std::string::npos)
-      ScriptPass(braced, "@", kMojiRoot, [](const CalcToken& m) {
+      ScriptPass(braced, "@", kTokenRoot, [](const CalcToken& m) {
         return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2 || m.Kind == -3;
       });
     if (plain.find('/') != std::string::npos) FractionPasses(braced);
@@ -496,8 +497,8 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
     ReadingPass(read);
   }
 
-  if (!list.empty() && list.front().Text == " " && list.front().Kind == kMojiOther) list.erase(list.begin());
-  if (calculationMode && !list.empty() && list.back().Text == " " && list.back().Kind == kMojiOther)
+  if (!list.empty() && list.front().Text == " " && list.front().Kind == kTokenOther) list.erase(list.begin());
+  if (calculationMode && !list.empty() && list.back().Text == " " && list.back().Kind == kTokenOther)
     list.pop_back();
   return list;
 }
