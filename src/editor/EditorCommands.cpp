@@ -732,7 +732,7 @@ void EditorWindow::SetBookmark(EditPage* page, int slot) {
 
 void EditorWindow::GoBookmark(EditPage* page, int slot) {
   TestTextEdit* e = page->Edit();
-  const auto& bookmarks = e->Siori();
+  const auto& bookmarks = e->Bookmarks();
   if (slot < 0 || slot >= static_cast<int>(bookmarks.size()) || !bookmarks[slot].IsSet()) return;
   // The return point is taken only when it is empty.
   if (slot >= 1 && !e->Bookmarks()[0].IsSet()) e->SetBookmark(0);
@@ -785,7 +785,7 @@ void EditorWindow::OnEditPopup(QMenu* menu, EditPage* page) {
          QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText());
   enable("pmSelectAll", hasQuestions);
   enable("pmSozaiOpen", hasQuestions);
-  const auto& bookmarks = e->Siori();
+  const auto& bookmarks = e->Bookmarks();
   for (int n = 0; n <= 3; ++n) {
     const bool set = n < static_cast<int>(bookmarks.size()) && bookmarks[n].IsSet();
     for (const char* prefix : {"smSioriJ", "smSioriD"}) {

@@ -525,7 +525,7 @@ bool FileAndMenuStep(EditScript& s, const std::string& line, const StepWords& w)
 // "bookmarks=": position and line of the four bookmarks, -1 for unset.
 std::string BookmarksText(pm::TestTextEdit* edit) {
   std::string out;
-  const auto& bookmarks = edit->Siori();
+  const auto& bookmarks = edit->Bookmarks();
   for (std::size_t n = 0; n < 4; ++n) {
     if (n) out += ',';
     const int pos = n < bookmarks.size() ? bookmarks[n].position : -1;

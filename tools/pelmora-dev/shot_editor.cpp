@@ -61,7 +61,7 @@ PELMORA_DEV_WINDOW("TFormEditor", [](const std::string& dataDir) -> QWidget* {
   editor->setFixedSize(1024, 740);
   editor->show();
   editor->TestRichEdit()->SetSel(editor->TestRichEdit()->Text().indexOf(QStringLiteral("\r\n")) + 4);
-  editor->TestRichEdit()->SetSiori(1);
+  editor->TestRichEdit()->SetBookmark(1);
   editor->UpdateStatusBar(true);
   return editor;
 });

@@ -177,7 +177,7 @@ void FuriganaInputDialog::FormShow() {
 
 void FuriganaInputDialog::WordReadingTyped(const QString& kana) {
   if (!cbTakeConversion->isChecked()) return;
-  QString reading = QString::fromStdString(HanToZen(kana.toStdString()));
+  QString reading = QString::fromStdString(FullWidthOf(kana.toStdString()));
   if (Hiragana) reading = KatakanaToHiragana(reading);
   edReading->setText(edReading->text() + reading);
 }

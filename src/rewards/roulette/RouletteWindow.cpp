@@ -294,7 +294,7 @@ void RouletteWindow::EnableDrawnKinds(const ItemBoard& board) {
 void RouletteWindow::PrepareSpin() {
   if (spin_)
     lbTitle->setText(QStringLiteral("ルーレットチャンス　あと") +
-                     Q(HanToZen(std::to_string(std::max(0, spin_->Spins)))) + QStringLiteral("回"));
+                     Q(FullWidthOf(std::to_string(std::max(0, spin_->Spins)))) + QStringLiteral("回"));
   tmRoulette_->stop();
   tmRoulette_->setInterval(100);
   pnBtns->setEnabled(true);

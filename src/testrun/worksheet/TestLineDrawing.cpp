@@ -209,7 +209,7 @@ struct TestLineLayout {
 
   // The tokens of the text just laid out join the line's, and its box.
   void TakeTokens() {
-    const int n = static_cast<int>(t.MojiList.size());
+    const int n = static_cast<int>(t.Tokens.size());
     for (int i = 0; i + 1 < n; ++i) {
       const CalcToken& m = t.Tokens[static_cast<std::size_t>(i)];
       Include(box, QRect(m.Left, m.Top, std::max(1, m.Width), std::max(1, m.Height)));

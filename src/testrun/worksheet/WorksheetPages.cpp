@@ -327,7 +327,7 @@ BalloonPicture PageBalloon(const PrintOptions& options, const WorksheetContext& 
 // strokes in black and, on a test sheet, its answer frames.
 void PaintLinePart(QPainter& p, const SheetPainter& painter, QuestionTypesetter& t, const DrawnTestLine& d,
                    int y, const std::vector<int>& frameCounts, bool answerSheet) {
-  MojiList tokens = d.tokens;
+  TokenList tokens = d.tokens;
   // The part stands at y below the top margin: a reading above its
   // first line stays out of the margin and off the line before.
   const int shift = y + std::max(0, t.TopMargin - d.box.top());
@@ -339,15 +339,15 @@ void PaintLinePart(QPainter& p, const SheetPainter& painter, QuestionTypesetter&
     const QImage image(d.pictureFiles[slot]);
     if (!image.isNull()) p.drawImage(d.pictureAreas[slot].translated(0, shift), image);
   }
-  t.MojiList = tokens;
-  t.MojiIndex = 0;
+  t.Tokens = tokens;
+  t.TokenIndex = 0;
   p.save();
   p.setPen(QPen(Qt::black, 5));
   // Paper takes one black pen: the strokes (fraction bars, roots) of
   // answers and questions alike, whatever colours the screen uses.
   const QColor answerColor = t.settings.answerColor, questionColor = t.settings.questionColor;
   t.settings.answerColor = t.settings.questionColor = Qt::black;
-  t.PaintMojiList(p);
+  t.PaintTokenList(p);
   t.settings.answerColor = answerColor;
   t.settings.questionColor = questionColor;
   p.restore();
