@@ -1,11 +1,14 @@
-// The values the program takes from a settings file without keys, and the
-// keys every settings file holds, exactly as the fixture
-// settings/loaded-defaults.txt records them.
+// The table of setting descriptions: the initial settings file made from it
+// is the one in resources/, and the values the program takes from a
+// settings file without keys and the keys every settings file holds, made
+// from it, are exactly those the fixture settings/loaded-defaults.txt
+// recorded before the table described them.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "IniTestSupport.h"
+#include "settings/SettingDescriptions.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
 #include "support/TestSupport.h"
@@ -236,6 +239,26 @@ std::string LoadedDefaultsText() {
 
 TEST(SettingDescriptions, LoadedDefaultsAreThoseOfTheFixture) {
   EXPECT_EQ(LoadedDefaultsText(), test::ReadBytes(test::FixturePath("settings/loaded-defaults.txt")));
+}
+
+TEST(SettingDescriptions, TheInitialFileIsMadeFromTheTable) {
+  EXPECT_EQ(InitialSettingsText(), test::ReadBytes(PELMORA_INITIAL_SETTINGS));
+}
+
+TEST(SettingDescriptions, EachKeyIsDescribedOnce) {
+  // Rows of one key are the fields or bits of one control kind, side by side.
+  const auto& table = SettingDescriptions();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    for (std::size_t j = i + 1; j < table.size(); ++j) {
+      if (std::string_view(table[i].section) != table[j].section ||
+          std::string_view(table[i].key) != table[j].key)
+        continue;
+      EXPECT_EQ(j, i + 1) << table[i].key;
+      EXPECT_TRUE(table[i].field >= 0 || table[i].kind == FormControlKind::SoundBit) << table[i].key;
+      EXPECT_STREQ(table[i].fileDefault, table[j].fileDefault) << table[i].key;
+      break;
+    }
+  }
 }
 
 }  // namespace loaded_defaults

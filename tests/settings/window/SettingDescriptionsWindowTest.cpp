@@ -1,6 +1,8 @@
-// The values the settings window's pages load from a file without keys, the
-// keys added to a file that lacks them, and every help line of the window,
-// exactly as the fixtures under settings/window/ record them.
+// The settings window's side of the table of setting descriptions: the
+// values its pages load from a file without keys, the keys added to a file
+// that lacks them and every help line of the window are exactly those the
+// fixtures under settings/window/ recorded before the table held them; each
+// described control is on the page the table names.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,6 +10,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "settings/SettingDescriptions.h"
 #include "settings/window/SettingsWindow.h"
 #include "settings/window/SettingsWindowTestSupport.h"
 
@@ -72,4 +75,24 @@ TEST(SettingDescriptionsWindow, HelpLinesAreThoseOfTheFixture) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   EXPECT_EQ(text, FixtureText("help-lines.txt"));
+}
+
+TEST(SettingDescriptionsWindow, EachControlIsOnItsPage) {
+  SettingsProgramFolder folder;
+  SettingsWindow form(HostFor(folder));
+  const std::pair<SettingsPage, const char*> sheets[] = {
+      {SettingsPage::MainScreen, "TabSheet2"}, {SettingsPage::Question, "TabSheet3"},
+      {SettingsPage::Judging, "TabSheet4"},    {SettingsPage::MainCharacter, "TabSheet5"},
+      {SettingsPage::RestTime, "TabSheet7"},   {SettingsPage::EditMode, "TabSheet1"},
+      {SettingsPage::Other, "TabSheet6"}};
+  for (const SettingDescription& d : SettingDescriptions()) {
+    if (d.kind == FormControlKind::NoControl) continue;
+    QWidget* control = form.Control(d.control);
+    ASSERT_NE(control, nullptr) << d.control;
+    const auto sheet =
+        std::find_if(std::begin(sheets), std::end(sheets), [&](const auto& s) { return s.first == d.page; });
+    ASSERT_NE(sheet, std::end(sheets)) << d.control;
+    QWidget* page = form.findChild<QWidget*>(QString::fromUtf8(sheet->second));
+    EXPECT_TRUE(page && page->isAncestorOf(control)) << d.control;
+  }
 }
