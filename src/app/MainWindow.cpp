@@ -206,6 +206,9 @@ void MainWindow::FormCreate(const StartOptions& options) {
   state_.StopwatchMode = true;
   state_.FirstRun = CreateDataFolders(state_.Paths);
   MakeHintBar();
+  // No mode is on at the start.
+  state_.CheckMode = false;
+  state_.PracticeMode = false;
   MakeScreen();
   MakeRunCourse();
   choice_ = std::make_unique<TestChooser>(*this);
@@ -271,8 +274,6 @@ void MainWindow::MakeHintBar() {
   hintBar_->setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
   setStatusBar(hintBar_);
   setStatusTip(QString::fromUtf8(kMainWindowHint));
-  state_.CheckMode = false;
-  state_.PracticeMode = false;
 }
 
 // The pupil's screen with its controls, laid out for the screen it runs on.

@@ -120,8 +120,8 @@ class QuestionDisplay {
   std::string DisplayText(int index, bool hide, std::vector<std::string>& answerList);
   void SetUpTypesetter();
   QString TextFontName() const;
-  // Lays the question out with its picture; returns where the picture
-  // ends.
+  // Lays the question out with its picture; returns the top below the
+  // picture, where the explanation may start.
   int LayOutQuestion(std::string& text, std::vector<std::string>& answerList, bool hide, bool lock);
   // The explanation part below it (check mode).
   void LayOutExplanation(int pictureTop, bool lock);
