@@ -95,7 +95,7 @@ int TestChoicesInFreshProcess(const std::string& folder) {
       window->done(1);
     });
     t.start();
-    form->Screen()->btMondaiSentaku->click();
+    form->Screen()->testChoiceButton->click();
     form->repaint();
     seconds[k] = static_cast<double>(t.nsecsElapsed()) / 1e9;
     if (form->Test().testPath != path) return 1;

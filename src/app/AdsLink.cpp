@@ -55,17 +55,17 @@ AdsLink::AdsLink(MainWindowHost& form, SiteFileFetcher fetch)
   connect(tmCM_, &QTimer::timeout, this, [this] { tmCMTimer(); });
 
   MainScreen& s = *form_.Screen();
-  for (QLabel* frame : {s.imCM1, s.imCM2, s.imCM3, s.imCM4}) {
+  for (QLabel* frame : {s.adFrameTopLeft, s.adFrameBottomLeft, s.adFrameTopRight, s.adFrameBottomRight}) {
     frame->installEventFilter(this);
     frame->hide();
   }
   s.imTime->setMouseTracking(true);
   s.imTime->installEventFilter(this);
-  s.pnKirokuFruit->installEventFilter(this);
-  s.pnKojinKiroku->installEventFilter(this);
+  s.restTimePanel->installEventFilter(this);
+  s.recordsPanel->installEventFilter(this);
   connect(s.pcTest, &QTabWidget::currentChanged, this, [this] { pcTestChange(); });
   connect(s.pcFruit, &QTabWidget::currentChanged, this, [this] { ShowFramesForPage(); });
-  connect(s.bbHyouka, &QPushButton::clicked, this, [this] { bbHyoukaClick(); });
+  connect(s.testFeedbackButton, &QPushButton::clicked, this, [this] { TestFeedbackClicked(); });
 }
 
 // The title pictures are made (or read from their override files) at their
@@ -86,13 +86,13 @@ const QImage& AdsLink::FrameTitle() const {
 
 QLabel* AdsLink::Frame(int index) const {
   MainScreen& s = *form_.Screen();
-  QLabel* frames[4] = {s.imCM1, s.imCM2, s.imCM3, s.imCM4};
+  QLabel* frames[4] = {s.adFrameTopLeft, s.adFrameBottomLeft, s.adFrameTopRight, s.adFrameBottomRight};
   return frames[index];
 }
 
 void AdsLink::SettingsLoaded() {
   listPending_ = true;
-  if (form_.Screen()->pnKojinKiroku->isHidden()) {
+  if (form_.Screen()->recordsPanel->isHidden()) {
     // Not on the first paint: the list is fetched from the web service
     // (which may wait on the network) and the frames drawn after it (at
     // once in a window that does not paint first), or when the panel is
@@ -127,7 +127,7 @@ void AdsLink::LoadPendingList() {
 
 AdPage AdsLink::PageInFront() const {
   MainScreen& s = *form_.Screen();
-  if (s.pnKirokuFruit->isVisibleTo(s.pnKojinKiroku)) {
+  if (s.restTimePanel->isVisibleTo(s.recordsPanel)) {
     QWidget* page = s.pcFruit->currentWidget();
     if (page == s.tsFruit) return AdPage::ItemTalk;
     if (page == s.tsLg) return AdPage::BonusGames;
@@ -136,7 +136,7 @@ AdPage AdsLink::PageInFront() const {
     if (page == s.tsNews) return AdPage::News;
     return AdPage::TestRecords;
   }
-  return s.pcTest->currentWidget() == s.tsZentaiJuni ? AdPage::TestRanking : AdPage::TestRecords;
+  return s.pcTest->currentWidget() == s.everyonesRankingPage ? AdPage::TestRanking : AdPage::TestRecords;
 }
 
 void AdsLink::ShowFramesForPage() {
@@ -144,7 +144,7 @@ void AdsLink::ShowFramesForPage() {
   framesPending_ = false;
   MainScreen& s = *form_.Screen();
   const bool showAds = form_.State().Settings.AdDisplay;
-  const bool room = s.reKojinKiroku->x() - kAdFrameWidth >= s.imCM1->x();
+  const bool room = s.personalRecordsText->x() - kAdFrameWidth >= s.adFrameTopLeft->x();
   const AdFrameViews views = FramesForPage(frames_.records, PageInFront(), showAds, room);
   const QColor face = QApplication::palette().color(QPalette::Button);
   for (int i = 0; i < 4; ++i) {
@@ -242,14 +242,14 @@ void AdsLink::pcTestChange() {
   MainScreen& s = *form_.Screen();
   const bool graph = s.pcTest->currentWidget() == s.tsGraph;
   s.pnSelectGraph->setVisible(graph);
-  s.pnSelectJuni->setVisible(!graph);
-  if (s.pnKojinKiroku->isVisible() && s.pnKirokuTest->isVisible()) s.reKojinKiroku->setFocus();
+  s.rankingFilterPanel->setVisible(!graph);
+  if (s.recordsPanel->isVisible() && s.testRecordsPanel->isVisible()) s.personalRecordsText->setFocus();
   ShowFramesForPage();
 }
 
-void AdsLink::bbHyoukaClick() {
+void AdsLink::TestFeedbackClicked() {
   if (form_.Test().testPath.empty()) {
-    ShowNotice(FirstLineOf(form_.Screen()->reKojinKiroku));
+    ShowNotice(FirstLineOf(form_.Screen()->personalRecordsText));
     return;
   }
   const QString file = QFileInfo(QString::fromStdString(form_.Test().testPath)).fileName();
@@ -264,7 +264,7 @@ bool AdsLink::eventFilter(QObject* watched, QEvent* event) {
   MainScreen& s = *form_.Screen();
   // The rest-time records shown or left: the frames of the page now in front.
   if (!mouse) {
-    if (watched == s.pnKirokuFruit || (watched == s.pnKojinKiroku && framesPending_)) ShowFramesForPage();
+    if (watched == s.restTimePanel || (watched == s.recordsPanel && framesPending_)) ShowFramesForPage();
     return QObject::eventFilter(watched, event);
   }
   const QPoint at = mouse->position().toPoint();

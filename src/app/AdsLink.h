@@ -1,6 +1,6 @@
 #pragma once
 // The main window's advertisements: the 29 frames of the list fetched at
-// every settings load, the frames imCM1 ... imCM4 beside the records view for
+// every settings load, the frames adFrameTopLeft ... adFrameBottomRight beside the records view for
 // the records page in front, the banner that scrolls through the bottom of
 // the clock strip (timer tmCM, 100 ms) with its presses, the clicks on the
 // frames, and the records panel's feedback button "テスト感想".
@@ -44,8 +44,8 @@ class AdsLink : public QObject, public AdServices {
   void imTimeMouseUp(QPoint at);
   // MainWindow.pcTestChange.
   void pcTestChange();
-  // MainWindow.bbHyoukaClick.
-  void bbHyoukaClick();
+  // MainWindow.TestFeedbackClicked.
+  void TestFeedbackClicked();
 
   const AdFrames& Frames() const { return frames_; }
   AdFrames& Frames() { return frames_; }
@@ -76,7 +76,7 @@ class AdsLink : public QObject, public AdServices {
   mutable QImage bannerTitle_, frameTitle_;  // made at the first use
   QTimer* tmCM_ = nullptr;
   bool bannerPressed_ = false;
-  // The frame number (1 ... 6) each of imCM1 ... imCM4 shows; -1 none.
+  // The frame number (1 ... 6) each of adFrameTopLeft ... adFrameBottomRight shows; -1 none.
   int tags_[4] = {-1, -1, -1, -1};
   // The frames of a settings load are still to be drawn: they sit on the
   // records panel, hidden at the start, so a window that paints first draws

@@ -62,24 +62,24 @@ AllResultsWindow* FindAllResultsWindow(ShellHost& form) {
   return window;
 }
 
-void btAllTestHyoujiClick(ShellHost& form) {
+void AllResultsClicked(ShellHost& form) {
   AllResultsWindow* window = FindAllResultsWindow(form);
   const std::array<int, 3>& filter = form.WorkState().PlayerFilter;
   window->Prepare(filter[0], filter[1], filter[2], form.State().TeacherEditMode,
-                  form.Screen()->btAllTestHyouji->text().toStdString());
+                  form.Screen()->allResultsButton->text().toStdString());
   window->ShowModal();
 }
 
 void AttachAllResults(ShellHost& form) {
-  QPushButton* button = form.Screen()->btAllTestHyouji;
+  QPushButton* button = form.Screen()->allResultsButton;
   button->setText(QString::fromUtf8(kCaption));
   button->resize(std::max(button->width(), button->sizeHint().width() + 8), button->height());
-  QObject::connect(button, &QPushButton::clicked, &form.Window(), [&form] { btAllTestHyoujiClick(form); });
+  QObject::connect(button, &QPushButton::clicked, &form.Window(), [&form] { AllResultsClicked(form); });
   // <Shift>+<F11> through the key map.
   auto previous = form.FeatureKeyActions();
   form.FeatureKeyActions() = [&form, previous](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::AllResults) {
-      btAllTestHyoujiClick(form);
+      AllResultsClicked(form);
       return true;
     }
     return previous && previous(action, shift);

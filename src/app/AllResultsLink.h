@@ -14,9 +14,9 @@ void AttachAllResults(ShellHost& form);
 // its first opening.
 inline constexpr int kAllResultsOrder = 18;
 QWidget* CreateAllResultsWindow(ShellHost& form);
-// MainWindow.btAllTestHyoujiClick: the report of the current player, shown
+// MainWindow.AllResultsClicked: the report of the current player, shown
 // modally.
-void btAllTestHyoujiClick(ShellHost& form);
+void AllResultsClicked(ShellHost& form);
 AllResultsWindow* FindAllResultsWindow(ShellHost& form);
 
 }  // namespace pm

@@ -78,7 +78,7 @@ void ClockView::SetGlyph(int index) {
 void ClockView::bbSWClick(bool withSender) {
   MainScreen& s = *form_.Screen();
   RunCourse& course = form_.Course();
-  // 1.
+  // The button's tag says which view is up: 1 the clock, 0 the study view.
   int tag = s.bbSW->property("tag").toInt();
   if (withSender) {
     tag = (tag + 1) % 2;
@@ -90,12 +90,12 @@ void ClockView::bbSWClick(bool withSender) {
     // already 0) shows the quiet one.
     SetGlyph(tag == 1 ? 1 : 0);
   }
-  // 2.
+  // The clock's figures are placed anew and the stopwatch stands.
   Figures = PlaceClockFigures(Figures.pattern);
   course.Alarm.stopwatchState = 0;
   RunModes* modes = RunModesOf(form_);
   if (tag == 0) {
-    // 3. Back to the study view: the mode's run is set up again.
+    // Back to the study view: the mode's run is set up again.
     course.MascotReaction = SavedReaction;
     if (modes) {
       ScreenModeState& m = form_.Mode();
@@ -107,7 +107,8 @@ void ClockView::bbSWClick(bool withSender) {
     if (modes && AutoProgressWasOn) modes->tmAutoKakuren->start();
     form_.Services().ads->UpdateBannerTimer();
   } else {
-    // 4.
+    // Into the clock view: the mascot's reaction is kept for the way back,
+    // the alarm takes what was typed, the run's timers stop.
     if (withSender) SavedReaction = course.MascotReaction;
     const std::string typed = s.memoAns->toPlainText().toStdString();
     course.Alarm.stopwatchMode = form_.State().StopwatchMode;
@@ -118,16 +119,15 @@ void ClockView::bbSWClick(bool withSender) {
     course.tmTestTimer(false);
     form_.Services().ads->StopBannerTimer();
   }
-  // 5.
+  // The time strip's hint follows the view.
   s.imTime->setStatusTip(QString::fromUtf8(tag == 0 ? kStudyStripHint : kClockStripHint));
-  // 6.
   if (tag == 1) DrawClockScreen();
 }
 
 void ClockView::EnterClockView() {
   MainScreen& s = *form_.Screen();
   RunCourse& course = form_.Course();
-  // 1.
+  // The run's sound and a result banner still running stop.
   StopRunSound();
   if (MainRewards* rewards = MainRewardsOf(form_)) {
     if (rewards->tmNewRecord() && rewards->tmNewRecord()->isActive()) {
@@ -135,19 +135,19 @@ void ClockView::EnterClockView() {
       form_.Media().PauseResumeBgm(MediaMode::Stopped);
     }
   }
-  // 2.-3.
+  // The test clock stops; the strip shows the clock view's time.
   course.tmTest->stop();
   form_.Mode().testClockRunning = false;
   course.UseClockViewStrip();
   if (form_.State().StopwatchMode) course.ClockText = "00:00.0";
   s.imTime->show();
   course.DrawTestClock();
-  // 4.
+  // The question area is cleared for the clock.
   course.MascotReaction = kClockViewContent;
-  s.MyGauge1->SetShowParam(false);
-  s.MyGauge1->SetShowScale(false);
+  s.progressGauge->SetShowParam(false);
+  s.progressGauge->SetShowScale(false);
   s.Display().ShowQuestionIndex(-1, -1);
-  s.pnImage1->move(s.pnImage1->x(), s.Metrics.PictureTop);
+  s.questionViewPanel->move(s.questionViewPanel->x(), s.Metrics.PictureTop);
   ResizeQuestionArea(s);
   course.memoAnsEnter();
   s.memoAns->setFocus();
@@ -158,8 +158,8 @@ void ClockView::DrawClockScreenInto(QImage& picture) {
   MainScreen& s = *form_.Screen();
   const RunCourse& course = form_.Course();
   const SettingsValues& settings = form_.State().Settings;
-  if (picture.isNull() || picture.size() != s.Image1->size().expandedTo(QSize(1, 1)))
-    picture = QImage(s.Image1->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  if (picture.isNull() || picture.size() != s.questionView->size().expandedTo(QSize(1, 1)))
+    picture = QImage(s.questionView->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   ClockScreenView view;
   view.stopwatchMode = form_.State().StopwatchMode;
   view.stopwatchAlarm = course.Alarm.stopwatchAlarm;
@@ -176,8 +176,8 @@ void ClockView::DrawClockScreenInto(QImage& picture) {
 
 void ClockView::DrawClockScreen() {
   MainScreen& s = *form_.Screen();
-  DrawClockScreenInto(s.Image1Picture());
-  s.RepaintImage1();
+  DrawClockScreenInto(s.QuestionViewPicture());
+  s.RepaintQuestionView();
   form_.Services().rewards->UpdateTitleAnimation();
 }
 

@@ -112,15 +112,15 @@ class ContestExchange : public ExchangeServices {
       if (!button || glyph == ContestGlyph::Unchanged) return;
       button->setIcon(QIcon(ContestButtonPixmap(glyph == ContestGlyph::Active)));
     };
-    apply(screen->bbtZenkoku, contest_.ContestButtonGlyph());
+    apply(screen->contestButton, contest_.ContestButtonGlyph());
     int division = 0;
-    if (screen->pnKirokuTest && screen->pnKirokuTest->isVisible()) {
+    if (screen->testRecordsPanel && screen->testRecordsPanel->isVisible()) {
       division = 2;
     } else if (screen->pcFruit) {
       QWidget* front = screen->pcFruit->currentWidget();
       division = front == screen->tsFruit ? 1 : front == screen->tsLg ? 4 : front == screen->tsMap ? 5 : 0;
     }
-    apply(screen->bbZenkokuJuni, contest_.RankingButtonGlyph(division));
+    apply(screen->contestRankingButton, contest_.RankingButtonGlyph(division));
   }
 
   // The records panel's "テスト感想": the feedback window, shown modally
@@ -173,14 +173,14 @@ class ContestExchange : public ExchangeServices {
 
   // The records page's "全国順位": the contest ranking that fits the page in
   // front, through a web session of the contest window.
-  void bbZenkokuJuniClick() {
+  void ContestRankingClicked() {
     MainScreen* screen = form_.Screen();
     if (!screen) return;
     std::string address;
     const SettingsValues& settings = form_.State().Settings;
-    if (screen->pnKirokuTest && screen->pnKirokuTest->isVisible()) {
+    if (screen->testRecordsPanel && screen->testRecordsPanel->isVisible()) {
       if (form_.Test().testPath.empty()) {
-        ShowNotice(screen->reKojinKiroku->toPlainText().section(QLatin1Char('\n'), 0, 0).toStdString());
+        ShowNotice(screen->personalRecordsText->toPlainText().section(QLatin1Char('\n'), 0, 0).toStdString());
         return;
       }
       ContestTestInfo test;
@@ -206,13 +206,13 @@ class ContestExchange : public ExchangeServices {
   }
 
   // The main window's contest button.
-  void bbtZenkokuClick() {
+  void ContestClicked() {
     form_.StopQuestionSound();
     form_.Services().guide->WelcomeGuideStep(0x10000, 2);
     Window().exec();
     form_.Services().guide->WelcomeGuideStep(0x10000, 1);
     MainScreen* screen = form_.Screen();
-    if (screen && !screen->pnKojinKiroku->isVisible() && !screen->memoAns->hasFocus())
+    if (screen && !screen->recordsPanel->isVisible() && !screen->memoAns->hasFocus())
       form_.Course().memoAnsExit(nullptr);
   }
 
@@ -226,7 +226,7 @@ class ContestExchange : public ExchangeServices {
 
 }  // namespace
 
-void SyncTreasureWithZenkoku(TreasureHunt& hunt, const std::string& data, const QDate& today,
+void SyncTreasureWithContest(TreasureHunt& hunt, const std::string& data, const QDate& today,
                              QWidget* window) {
   if (!hunt.TripRecordLoaded()) return;
   TripRecord moved = hunt.Trip().record;
@@ -324,14 +324,14 @@ void LinkContest(MainWindowHost& form) {
   };
   host.openWebPage = [&form](const WebPageRequest& r) { form.OpenWebPage(r); };
   host.fontName = [&s] { return s.Settings.MainFontName; };
-  host.background = [&form] { return form.Screen() ? form.Screen()->imHaikei : QImage(); };
+  host.background = [&form] { return form.Screen() ? form.Screen()->backgroundPicture : QImage(); };
   host.characterFrames = [&form] { return form.Screen() ? form.Screen()->imlAnime : std::vector<QImage>{}; };
   host.guideStep = [&form](int step) { form.Services().guide->WelcomeGuideStep(0x10000, step); };
   host.showHelp = [&s](const std::string& window) {
     ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = window}), s.ServerFlag);
   };
   host.updateContestButtons = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
-  host.applyContestSettings = [&form](const std::string& data) { ApplyZenkokuSettings(form, data); };
+  host.applyContestSettings = [&form](const std::string& data) { ApplyContestSettings(form, data); };
   // TODO(pelmora): the rewards' chance sound plays "RURETCHANCE" on the first
   // call after a test starts; until they offer it the contest plays the entry chime.
   host.playChanceSound = [] { PlayEffectResource("ZENKOKUENTRY", SndAsync); };
@@ -342,7 +342,7 @@ void LinkContest(MainWindowHost& form) {
   records.markLeagueTable = [&form] { form.Services().rewards->MarkGameDataAfterGame(); };
   records.syncTreasure = [&form](const std::string& data) {
     if (auto* hunt = dynamic_cast<TreasureHunt*>(form.Services().treasure.get()))
-      SyncTreasureWithZenkoku(*hunt, data, QDate::currentDate(), &form.Window());
+      SyncTreasureWithContest(*hunt, data, QDate::currentDate(), &form.Window());
   };
   auto gameRecords = std::make_shared<ContestGameRecords>(std::move(records));
   GameRecordsOfForm()[&form] = gameRecords;
@@ -374,15 +374,15 @@ void LinkContest(MainWindowHost& form) {
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &form.Window(),
                    [contest] { contest->Contest().Sender().SetClosing(); });
   if (MainScreen* screen = form.Screen()) {
-    QObject::connect(screen->bbtZenkoku, &QPushButton::clicked, &form.Window(),
-                     [contest] { contest->bbtZenkokuClick(); });
-    QObject::connect(screen->bbZenkokuJuni, &QPushButton::clicked, &form.Window(),
-                     [contest] { contest->bbZenkokuJuniClick(); });
+    QObject::connect(screen->contestButton, &QPushButton::clicked, &form.Window(),
+                     [contest] { contest->ContestClicked(); });
+    QObject::connect(screen->contestRankingButton, &QPushButton::clicked, &form.Window(),
+                     [contest] { contest->ContestRankingClicked(); });
   }
   auto previous = form.FeatureKeyActions();
   form.FeatureKeyActions() = [previous, contest](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::Contest) {
-      contest->bbtZenkokuClick();
+      contest->ContestClicked();
       return true;
     }
     return previous && previous(action, shift);

@@ -36,7 +36,7 @@ std::shared_ptr<TripContest> MakeContestTripRecords(MainWindowHost& form);
 // message; the place window stops its story and closes, else an open radar
 // closes), is saved, the map is drawn again at once and the winners list of
 // `window` goes back to the order by treasures found.
-void SyncTreasureWithZenkoku(TreasureHunt& hunt, const std::string& data, const QDate& today,
+void SyncTreasureWithContest(TreasureHunt& hunt, const std::string& data, const QDate& today,
                              QWidget* window);
 // The records of the game hub's results (nullptr before LinkContest).
 games::GameRecordServices* GameRecordsOf(MainWindowHost& form);

@@ -57,8 +57,8 @@ EditorHost MakeEditorHost(MainWindowHost& form) {
   host.schoolYears = [&form] {
     std::vector<std::string> years;
     if (form.Screen())
-      for (int i = 1; i < form.Screen()->cobKirokuGakunen->count(); ++i)
-        years.push_back(form.Screen()->cobKirokuGakunen->itemText(i).toStdString());
+      for (int i = 1; i < form.Screen()->recordGradeCombo->count(); ++i)
+        years.push_back(form.Screen()->recordGradeCombo->itemText(i).toStdString());
     if (years.empty())
       for (std::size_t i = 1; i < YearNames.size(); ++i) years.push_back(YearNames[i]);
     return years;
@@ -108,8 +108,8 @@ QWidget* CreateEditorWindow(MainWindowHost& form) {
     // sets it up: a test written in the editor is shown (or waits for
     // Enter) as one chosen with the test-choice button.
     TestChooser& choice = form.TestChoice();
-    if (choice.kakuninClick)
-      choice.kakuninClick(static_cast<int>(RunModes::Sender::Editor));
+    if (choice.modeButtonClick)
+      choice.modeButtonClick(static_cast<int>(RunModes::Sender::Editor));
     else if (!form.Test().testPath.empty() || !form.Test().questionTable.empty())
       choice.ApplyCurrentMode();
   };

@@ -165,12 +165,12 @@ void MakePages(MainWindowHost& form, LeagueState& state) {
   tm.style = [&form] {
     BracketStyle style;
     style.fontName = form.State().Settings.MainFontName;
-    if (form.Screen() && form.Screen()->reKojinKiroku)
-      style.background = form.Screen()->reKojinKiroku->palette().color(QPalette::Base);
+    if (form.Screen() && form.Screen()->personalRecordsText)
+      style.background = form.Screen()->personalRecordsText->palette().color(QPalette::Base);
     return style;
   };
   tm.textColour = [&form] { return form.Window().palette().color(QPalette::WindowText); };
-  state.tournament = new TournamentPage(screen->tsLg, screen->edTmSankaPoint, std::move(tm));
+  state.tournament = new TournamentPage(screen->tsLg, screen->tournamentPointsEdit, std::move(tm));
   // The winners page with its three lists.
   if (QWidget* winners = screen->tsWinner) {
     LeagueListControls lg;
@@ -372,8 +372,9 @@ void LinkLeagueKeys(MainWindowHost& form) {
     league.texts = MakeLeagueTexts(v);
     ShowTextsOnPage(league, v.MainFontName, v.SpecialPrizeMinGames);
     MakeBoardTitleBitmaps(form);
-    if (form.Screen() && form.Screen()->edTmSankaPoint && form.Screen()->edTmSankaPoint->text().isEmpty())
-      form.Screen()->edTmSankaPoint->setText(QString::number(v.TournamentEntryPoints));
+    if (form.Screen() && form.Screen()->tournamentPointsEdit &&
+        form.Screen()->tournamentPointsEdit->text().isEmpty())
+      form.Screen()->tournamentPointsEdit->setText(QString::number(v.TournamentEntryPoints));
   }
   // The rest-time panel's standings.
   if (MainRewards* rewards = RewardsOf(form); rewards && rewards->Panel()) {
@@ -507,8 +508,8 @@ void ShowLeagueTexts(MainWindowHost& form, const std::string& weightText, const 
   league.texts = MakeLeagueTexts(s.Settings);
   ShowTextsOnPage(league, s.Settings.MainFontName, s.Settings.SpecialPrizeMinGames);
   PruneRestTimeFiles(s.Paths.RestTimeFolder, s.Settings.ComputerPlayerNames);
-  if (form.Screen() && form.Screen()->edTmSankaPoint)
-    form.Screen()->edTmSankaPoint->setText(QString::number(s.Settings.TournamentEntryPoints));
+  if (form.Screen() && form.Screen()->tournamentPointsEdit)
+    form.Screen()->tournamentPointsEdit->setText(QString::number(s.Settings.TournamentEntryPoints));
   if (auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get()))
     if (rewards->Animation()) rewards->Animation()->Tables = LeagueItemTables(weightText, pointText);
 }
@@ -530,7 +531,7 @@ void ApplyLeagueSettings(MainWindowHost& form) {
   MakeBoardTitleBitmaps(form);
 }
 
-bool ApplyZenkokuSettings(MainWindowHost& form, const std::string& line) {
+bool ApplyContestSettings(MainWindowHost& form, const std::string& line) {
   MainState& s = form.State();
   ServiceInfo service;
   NationalContestSettings lists;

@@ -19,7 +19,7 @@ void ShowLeagueTexts(MainWindowHost& form, const std::string& weightText, const 
 void RenewLeagueSeason(MainWindowHost& form);
 // The contest's settings line in place of the file's values; false when
 // its counts do not match (nothing applied).
-bool ApplyZenkokuSettings(MainWindowHost& form, const std::string& line);
+bool ApplyContestSettings(MainWindowHost& form, const std::string& line);
 // CloseLeagueSeason on the main window's player and news (the reward
 // service of the settings window's "新しく始める" and of the renewal).
 void CloseLeagueSeasonOf(MainWindowHost& form);

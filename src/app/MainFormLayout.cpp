@@ -118,29 +118,31 @@ QSize TabWidgetAround(const QTabWidget* tabs, QSize page) {
 // button above the tabs, clear of the graph's headline; the rest-time panel
 // around the whole world map; the buttons under the taller of the two.
 void FitRecordsPages(MainScreen& s) {
-  const QRect graph = s.MyGraphScroll1->geometry();
+  const QRect graph = s.graphView->geometry();
   const QSize graphPage(graph.right() + 1 + graph.left(),
-                        s.ScrollBar1->geometry().bottom() + 1 + graph.top());
+                        s.graphScrollBar->geometry().bottom() + 1 + graph.top());
   s.pcTest->resize(TabWidgetAround(s.pcTest, graphPage));
-  s.pnKirokuTest->resize(s.pcTest->x() + s.pcTest->width(), s.pcTest->height());
-  s.reZentaiJuni->resize(graph.width(), graphPage.height() - s.reZentaiJuni->y() - graph.top());
-  s.lbKojinKirokuMes->setGeometry(s.lbKojinKirokuMes->x(), s.pnKirokuTest->y() + s.pnKirokuTest->height() + 4,
-                                  s.pcTest->width(), s.lbKojinKirokuMes->sizeHint().height() + 2);
-  SetTop(s.pnSelectGraph, s.pnKirokuTest->y() - s.pnSelectGraph->height() - 2);
-  SetTop(s.pnSelectJuni, s.pnKirokuTest->y() - s.pnSelectJuni->height() - 2);
-  SetTop(s.bbHyouka, s.pnKirokuTest->y() - s.bbHyouka->height() - 2);
+  s.testRecordsPanel->resize(s.pcTest->x() + s.pcTest->width(), s.pcTest->height());
+  s.everyonesRankingText->resize(graph.width(),
+                                 graphPage.height() - s.everyonesRankingText->y() - graph.top());
+  s.recordsMessageLabel->setGeometry(s.recordsMessageLabel->x(),
+                                     s.testRecordsPanel->y() + s.testRecordsPanel->height() + 4,
+                                     s.pcTest->width(), s.recordsMessageLabel->sizeHint().height() + 2);
+  SetTop(s.pnSelectGraph, s.testRecordsPanel->y() - s.pnSelectGraph->height() - 2);
+  SetTop(s.rankingFilterPanel, s.testRecordsPanel->y() - s.rankingFilterPanel->height() - 2);
+  SetTop(s.testFeedbackButton, s.testRecordsPanel->y() - s.testFeedbackButton->height() - 2);
 
   s.pcFruit->resize(TabWidgetAround(s.pcFruit, QSize(kMapWidth, kMapHeight)));
-  s.pnKirokuFruit->resize(s.pcFruit->x() * 2 + s.pcFruit->width(), s.pcFruit->height());
-  SetLeft(s.pnKirokuFruit, (s.pnKojinKiroku->width() - s.pnKirokuFruit->width()) / 2);
+  s.restTimePanel->resize(s.pcFruit->x() * 2 + s.pcFruit->width(), s.pcFruit->height());
+  SetLeft(s.restTimePanel, (s.recordsPanel->width() - s.restTimePanel->width()) / 2);
 
-  const int buttons = std::max(s.lbKojinKirokuMes->y() + s.lbKojinKirokuMes->height(),
-                               s.pnKirokuFruit->y() + s.pnKirokuFruit->height()) +
+  const int buttons = std::max(s.recordsMessageLabel->y() + s.recordsMessageLabel->height(),
+                               s.restTimePanel->y() + s.restTimePanel->height()) +
                       6;
-  for (QWidget* w : {static_cast<QWidget*>(s.bbYasumijikan), static_cast<QWidget*>(s.bbZenkokuJuni),
-                     static_cast<QWidget*>(s.btKojinKirokuClose)})
+  for (QWidget* w : {static_cast<QWidget*>(s.restTimeButton), static_cast<QWidget*>(s.contestRankingButton),
+                     static_cast<QWidget*>(s.recordsCloseButton)})
     SetTop(w, buttons);
-  SetTop(s.bbTalk, s.bbYasumijikan->y() + s.bbYasumijikan->height() - s.bbTalk->height());
+  SetTop(s.bbTalk, s.restTimeButton->y() + s.restTimeButton->height() - s.bbTalk->height());
 }
 }  // namespace
 
@@ -168,136 +170,139 @@ void ReadTaskbarMetrics(MainScreen& s, const ScreenFacts& facts) {
 
   const int W = s.WindowWidth();
   const int C = s.ClientWidth();
-  SetWidth(s.Panel5, 465);
+  SetWidth(s.topStripPanel, 465);
   SetLeft(s.btPlayer, (W - s.btPlayer->width()) / 2 - 4);
-  SetLeft(s.btMondaiSentaku, s.btPlayer->x() - 159);
-  SetLeft(s.btKojinKiroku, s.btPlayer->x() + 278);
-  s.bbtZenkoku->move(s.btPlayer->x() + 412, s.btPlayer->y());
-  s.imAnime0->setGeometry(2, s.imAnime0->y(), 73, s.imAnime0->height());
-  s.imAnime1->setGeometry(C - s.imAnime0->width() - 2, s.imAnime1->y(), s.imAnime0->width(),
-                          s.imAnime1->height());
-  const int picLeft = s.imAnime0->x() + s.imAnime0->width() + 9;
-  s.pnImage1->setGeometry(picLeft, s.pnImage1->y(), C - 2 * picLeft + 2, s.pnImage1->height());
-  SetWidth(s.Image1, s.pnImage1->width());
-  s.imTime->setGeometry(s.pnImage1->x(), s.imTime->y(), s.pnImage1->width(), s.imTime->height());
-  s.MyGauge1->setGeometry(s.pnImage1->x(), s.MyGauge1->y(), s.pnImage1->width(), s.MyGauge1->height());
+  SetLeft(s.testChoiceButton, s.btPlayer->x() - 159);
+  SetLeft(s.personalRecordsButton, s.btPlayer->x() + 278);
+  s.contestButton->move(s.btPlayer->x() + 412, s.btPlayer->y());
+  s.leftCharacterColumn->setGeometry(2, s.leftCharacterColumn->y(), 73, s.leftCharacterColumn->height());
+  s.rightCharacterColumn->setGeometry(C - s.leftCharacterColumn->width() - 2, s.rightCharacterColumn->y(),
+                                      s.leftCharacterColumn->width(), s.rightCharacterColumn->height());
+  const int picLeft = s.leftCharacterColumn->x() + s.leftCharacterColumn->width() + 9;
+  s.questionViewPanel->setGeometry(picLeft, s.questionViewPanel->y(), C - 2 * picLeft + 2,
+                                   s.questionViewPanel->height());
+  SetWidth(s.questionView, s.questionViewPanel->width());
+  s.imTime->setGeometry(s.questionViewPanel->x(), s.imTime->y(), s.questionViewPanel->width(),
+                        s.imTime->height());
+  s.progressGauge->setGeometry(s.questionViewPanel->x(), s.progressGauge->y(), s.questionViewPanel->width(),
+                               s.progressGauge->height());
   // Without a window frame the gauge would reach under the page buttons.
-  SetWidth(s.MyGauge1, std::min(s.MyGauge1->width(), W - 86 - 2 - s.MyGauge1->x()));
-  SetLeft(s.lbTitle1, W - 171);
-  SetLeft(s.lbTitle3, W - 171);
-  SetLeft(s.edMondaisuu, W - 91);
-  SetLeft(s.cobSyutudaisuu, W - 91);
-  SetLeft(s.cbSyutudaiJun, W - 160);
+  SetWidth(s.progressGauge, std::min(s.progressGauge->width(), W - 86 - 2 - s.progressGauge->x()));
+  SetLeft(s.questionCountCaption, W - 171);
+  SetLeft(s.askCountCaption, W - 171);
+  SetLeft(s.questionCountEdit, W - 91);
+  SetLeft(s.askCountCombo, W - 91);
+  SetLeft(s.askInOrderCheck, W - 160);
   SetWidth(s.edTitle, W - 320);
-  SetWidth(s.cobKiroku, W - 407);
+  SetWidth(s.recordCombo, W - 407);
   SetWidth(s.memoAns, W - 582);
   SetLeft(s.memoAns, W - 302 - s.memoAns->width());
-  CentreOver(s.lbMondaiIndex, s.memoAns);
-  SetLeft(s.btRensyuuKotae, W - 302);
+  CentreOver(s.questionNumberLabel, s.memoAns);
+  SetLeft(s.showAnswerButton, W - 302);
   SetLeft(s.bbPrev, W - 302);
   SetLeft(s.bbNext, W - 259);
-  SetLeft(s.bbKakunin, W - 200);
-  SetLeft(s.bbRensyuu, W - 109);
-  SetLeft(s.pnKakunin, W - 203);
+  SetLeft(s.checkModeButton, W - 200);
+  SetLeft(s.practiceModeButton, W - 109);
+  SetLeft(s.checkRangePanel, W - 203);
   SetLeft(s.bbUp, W - 86);
   SetLeft(s.bbDown, W - 59);
   SetLeft(s.cbPicLock, W - 439);
   SetLeft(s.cbNumLock, W - 372);
   SetLeft(s.bbSW, W - 222);
   // The records-time combo boxes stand right of the records box.
-  SetLeft(s.cobKirokuGakunen, s.cobKiroku->x() + s.cobKiroku->width() + 6);
-  SetLeft(s.cobKirokuKumi, s.cobKirokuGakunen->x());
+  SetLeft(s.recordGradeCombo, s.recordCombo->x() + s.recordCombo->width() + 6);
+  SetLeft(s.recordClassCombo, s.recordGradeCombo->x());
 
   // The records panel.
-  s.pnKojinKiroku->setGeometry(0, s.pnKojinKiroku->y(), C, s.pnKojinKiroku->height());
-  const int L = (s.pnKojinKiroku->width() - 958) / 2;
-  SetLeft(s.lbKojinKiroku, L);
-  SetLeft(s.reKojinKiroku, L);
-  CentreOver(s.btAllTestHyouji, s.reKojinKiroku);
-  SetLeft(s.pnKirokuTest, L + 322);
+  s.recordsPanel->setGeometry(0, s.recordsPanel->y(), C, s.recordsPanel->height());
+  const int L = (s.recordsPanel->width() - 958) / 2;
+  SetLeft(s.personalRecordsCaption, L);
+  SetLeft(s.personalRecordsText, L);
+  CentreOver(s.allResultsButton, s.personalRecordsText);
+  SetLeft(s.testRecordsPanel, L + 322);
   SetLeft(s.pcTest, 17);
   SetLeft(s.pnSelectGraph, L + 710);
-  SetLeft(s.pnSelectJuni, L + 640);
-  SetLeft(s.ScrollBar1, s.MyGraphScroll1->x());
-  SetLeft(s.lbKojinKirokuMes, s.pnKirokuTest->x() + s.pcTest->x());
-  SetLeft(s.bbYasumijikan, L + 700);
-  SetLeft(s.bbZenkokuJuni, s.bbYasumijikan->x() - 12 - s.bbZenkokuJuni->width());
-  SetLeft(s.bbHyouka, s.bbZenkokuJuni->x() - 4 - s.bbHyouka->width());
-  SetLeft(s.bbTalk, s.bbZenkokuJuni->x() - 12 - s.bbTalk->width());
-  SetLeft(s.btKojinKirokuClose, L + 837);
-  SetLeft(s.pnKirokuFruit, (s.pnKojinKiroku->width() - s.pnKirokuFruit->width()) / 2);
+  SetLeft(s.rankingFilterPanel, L + 640);
+  SetLeft(s.graphScrollBar, s.graphView->x());
+  SetLeft(s.recordsMessageLabel, s.testRecordsPanel->x() + s.pcTest->x());
+  SetLeft(s.restTimeButton, L + 700);
+  SetLeft(s.contestRankingButton, s.restTimeButton->x() - 12 - s.contestRankingButton->width());
+  SetLeft(s.testFeedbackButton, s.contestRankingButton->x() - 4 - s.testFeedbackButton->width());
+  SetLeft(s.bbTalk, s.contestRankingButton->x() - 12 - s.bbTalk->width());
+  SetLeft(s.recordsCloseButton, L + 837);
+  SetLeft(s.restTimePanel, (s.recordsPanel->width() - s.restTimePanel->width()) / 2);
   SetLeft(s.pcFruit, 17);
-  SetLeft(s.imAutoKakurenPause, (s.pnImage1->width() - s.imAutoKakurenPause->width()) / 2);
-  SetLeft(s.imAutoKakurenRestart, (s.pnImage1->width() - s.imAutoKakurenRestart->width()) / 2);
+  SetLeft(s.autoProgressPauseMark, (s.questionViewPanel->width() - s.autoProgressPauseMark->width()) / 2);
+  SetLeft(s.autoProgressRestartMark, (s.questionViewPanel->width() - s.autoProgressRestartMark->width()) / 2);
 
   // Vertical compression for short screens.
   const int e = m.Compression;
   const int D = m.CompressionD;
-  SetTop(s.lbTitle0, 16 - e);
-  SetTop(s.lbTitle1, 16 - e);
-  SetTop(s.edTitle, s.lbTitle0->y() - 2);
-  SetTop(s.bbSW, s.lbTitle0->y() - 2);
-  SetTop(s.edMondaisuu, s.lbTitle0->y() - 2);
-  SetTop(s.lbTitle2, 60 - 2 * e);
-  SetTop(s.lbTitle3, 60 - 2 * e);
-  SetTop(s.cobKirokuGakunen, s.lbTitle2->y() - 2);
-  SetTop(s.cobKiroku, s.lbTitle2->y() - 2);
-  SetTop(s.cobSyutudaisuu, s.lbTitle2->y() - 2);
-  SetTop(s.cobKirokuKumi, s.cobKirokuGakunen->y() + 38);
-  SetTop(s.cbSyutudaiJun, s.cobSyutudaisuu->y() + 34);
-  for (QWidget* w : {static_cast<QWidget*>(s.btMondaiSentaku), static_cast<QWidget*>(s.btPlayer),
-                     static_cast<QWidget*>(s.btKojinKiroku), static_cast<QWidget*>(s.bbtZenkoku)})
+  SetTop(s.testNameCaption, 16 - e);
+  SetTop(s.questionCountCaption, 16 - e);
+  SetTop(s.edTitle, s.testNameCaption->y() - 2);
+  SetTop(s.bbSW, s.testNameCaption->y() - 2);
+  SetTop(s.questionCountEdit, s.testNameCaption->y() - 2);
+  SetTop(s.recordCaption, 60 - 2 * e);
+  SetTop(s.askCountCaption, 60 - 2 * e);
+  SetTop(s.recordGradeCombo, s.recordCaption->y() - 2);
+  SetTop(s.recordCombo, s.recordCaption->y() - 2);
+  SetTop(s.askCountCombo, s.recordCaption->y() - 2);
+  SetTop(s.recordClassCombo, s.recordGradeCombo->y() + 38);
+  SetTop(s.askInOrderCheck, s.askCountCombo->y() + 34);
+  for (QWidget* w : {static_cast<QWidget*>(s.testChoiceButton), static_cast<QWidget*>(s.btPlayer),
+                     static_cast<QWidget*>(s.personalRecordsButton), static_cast<QWidget*>(s.contestButton)})
     SetTop(w, 100 - D);
-  SetTop(s.pnImage1, m.PictureTop);
+  SetTop(s.questionViewPanel, m.PictureTop);
   s.imTime->setGeometry(s.imTime->x(), m.StripTop, s.imTime->width(), m.PictureTop - m.StripTop - 1);
-  SetTop(s.imAnime0, m.StripTop - 10);
-  SetTop(s.imAnime1, m.StripTop - 10);
-  s.pnKojinKiroku->setGeometry(s.pnKojinKiroku->x(), m.StripTop, s.pnKojinKiroku->width(),
-                               s.ClientHeight() - m.StripTop);
-  SetTop(s.pnKirokuFruit, 61);
+  SetTop(s.leftCharacterColumn, m.StripTop - 10);
+  SetTop(s.rightCharacterColumn, m.StripTop - 10);
+  s.recordsPanel->setGeometry(s.recordsPanel->x(), m.StripTop, s.recordsPanel->width(),
+                              s.ClientHeight() - m.StripTop);
+  SetTop(s.restTimePanel, 61);
   SetTop(s.pcFruit, 0);
   SetTop(s.pcTest, 0);
-  SetTop(s.pnKirokuTest, s.reKojinKiroku->y());
+  SetTop(s.testRecordsPanel, s.personalRecordsText->y());
   SetTop(s.pnSelectGraph, 66);
-  SetTop(s.pnSelectJuni, 66);
-  SetTop(s.bbTalk, s.bbYasumijikan->y() + s.bbYasumijikan->height() - s.bbTalk->height());
-  SetTop(s.bbHyouka, 17);
+  SetTop(s.rankingFilterPanel, 66);
+  SetTop(s.bbTalk, s.restTimeButton->y() + s.restTimeButton->height() - s.bbTalk->height());
+  SetTop(s.testFeedbackButton, 17);
   FitRecordsPages(s);
 
   // The advertisement frames.
   const int adHeight = 21 + 245;  // the frame title picture is 21 high
-  const int pw = s.pnKojinKiroku->width();
-  s.imCM1->setGeometry(10, 12, 165, adHeight);
-  s.imCM2->setGeometry(10, 290, 165, adHeight);
-  s.imCM3->setGeometry(pw - 175, 12, 165, adHeight);
-  s.imCM4->setGeometry(pw - 175, 290, 165, adHeight);
+  const int pw = s.recordsPanel->width();
+  s.adFrameTopLeft->setGeometry(10, 12, 165, adHeight);
+  s.adFrameBottomLeft->setGeometry(10, 290, 165, adHeight);
+  s.adFrameTopRight->setGeometry(pw - 175, 12, 165, adHeight);
+  s.adFrameBottomRight->setGeometry(pw - 175, 290, 165, adHeight);
   s.update();
 }
 
 void ResizeQuestionArea(MainScreen& s) {
   int top = s.WindowHeight() - 171;
   top -= s.StatusBarHeight();
-  s.MyGauge1->move(s.MyGauge1->x(), top);
-  s.pnImage1->resize(s.pnImage1->width(), std::max(0, top - 3 - s.pnImage1->y()));
-  s.Image1->setGeometry(0, 0, s.pnImage1->width(), s.pnImage1->height());
-  s.FitImage1Picture(s.Image1->size(), s.Display().BackgroundColor());
+  s.progressGauge->move(s.progressGauge->x(), top);
+  s.questionViewPanel->resize(s.questionViewPanel->width(), std::max(0, top - 3 - s.questionViewPanel->y()));
+  s.questionView->setGeometry(0, 0, s.questionViewPanel->width(), s.questionViewPanel->height());
+  s.FitQuestionViewPicture(s.questionView->size(), s.Display().BackgroundColor());
   s.TimeStripBitmap = QImage(s.imTime->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  s.imAutoKakurenPause->move(s.imAutoKakurenPause->x(),
-                             (s.pnImage1->height() - s.imAutoKakurenPause->height()) / 2);
-  s.imAutoKakurenRestart->move(s.imAutoKakurenRestart->x(),
-                               (s.pnImage1->height() - s.imAutoKakurenRestart->height()) / 2);
-  s.RepaintImage1();
+  s.autoProgressPauseMark->move(s.autoProgressPauseMark->x(),
+                                (s.questionViewPanel->height() - s.autoProgressPauseMark->height()) / 2);
+  s.autoProgressRestartMark->move(s.autoProgressRestartMark->x(),
+                                  (s.questionViewPanel->height() - s.autoProgressRestartMark->height()) / 2);
+  s.RepaintQuestionView();
 }
 
 void LayoutMainForm(MainScreen& s) {
-  const int oldTop = s.MyGauge1->y();
+  const int oldTop = s.progressGauge->y();
   ResizeQuestionArea(s);
-  const int G = s.MyGauge1->y();
+  const int G = s.progressGauge->y();
   const int delta = G - oldTop;
   SetTop(s.bbUp, G);
   SetTop(s.bbDown, G);
-  SetTop(s.lbMondaiIndex, G + 25);
-  SetTop(s.lbMondaiTry, G + 25);
+  SetTop(s.questionNumberLabel, G + 25);
+  SetTop(s.roundLabel, G + 25);
   SetTop(s.cbPicLock, G + 26);
   SetTop(s.cbNumLock, G + 26);
   SetTop(s.cbBGM, G + 30);
@@ -305,8 +310,8 @@ void LayoutMainForm(MainScreen& s) {
   SetTop(s.udVolume, G + 32);
   SetTop(s.lbVolume, G + 33);
   for (QWidget* w : {static_cast<QWidget*>(s.bbSnd), static_cast<QWidget*>(s.memoAns),
-                     static_cast<QWidget*>(s.btRensyuuKotae), static_cast<QWidget*>(s.bbKakunin),
-                     static_cast<QWidget*>(s.bbRensyuu)})
+                     static_cast<QWidget*>(s.showAnswerButton), static_cast<QWidget*>(s.checkModeButton),
+                     static_cast<QWidget*>(s.practiceModeButton)})
     SetTop(w, G + 45);
   // The music position slider stands clear of the music switch, button and
   // volume row above it (their controls are taller here than the layout's).
@@ -316,7 +321,7 @@ void LayoutMainForm(MainScreen& s) {
   if (s.ShiftGuideHops) s.ShiftGuideHops(s.bbBeginner, delta);
   SetTop(s.bbHint, G + 79);
   SetTop(s.bbKB, G + 79);
-  SetTop(s.pnKakunin, G + 92);
+  SetTop(s.checkRangePanel, G + 92);
   SetTop(s.bbPrev, G + 95);
   SetTop(s.bbNext, G + 95);
   SetTop(s.btEditor, G + 96);

@@ -48,7 +48,7 @@ struct MainFormMetrics {
   int Compression = 0;   // e
   int CompressionD = 0;  // D = e / 3 + 2e
   int StripTop = 142;    // top of the time strip `imTime`
-  int PictureTop = 248;  // normal top of the question panel `pnImage1`
+  int PictureTop = 248;  // normal top of the question panel `questionViewPanel`
 };
 
 // The smallest height of the main window.

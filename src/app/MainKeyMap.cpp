@@ -59,9 +59,9 @@ void RestTimeKeys(const KeyMapState& s, int key, bool shifted, Qt::KeyboardModif
       else if (key == Qt::Key_Control)
         b.take(KeyAction::LeagueGameAsk);
       else if (key == Qt::Key_Alt) {
-        if (!s.tmSankaPointEnabled)
+        if (!s.tournamentPointsEnabled)
           b.take(KeyAction::TournamentGame);
-        else if (s.tmSankaPointFocused)
+        else if (s.tournamentPointsFocused)
           b.take(KeyAction::TournamentEntryAsk);
         else
           b.take(KeyAction::FocusTournamentPoints);
@@ -175,7 +175,7 @@ void MainPageKeys(const KeyMapState& s, int key, bool shifted, Builder& b) {
     case Qt::Key_F8:
       if (!shifted)
         b.take(KeyAction::Contest);
-      else if (s.syutudaiJunEnabled)
+      else if (s.askInOrderEnabled)
         b.take(KeyAction::ToggleContentOrder);
       else
         b.consume();

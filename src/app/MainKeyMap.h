@@ -21,16 +21,16 @@ enum class FruitPage { Items = 0, Bonus = 1, Map = 2, Winners = 3, News = 4 };
 
 // Everything the map reads.
 struct KeyMapState {
-  bool recordsOpen = false;    // `pnKojinKiroku` shown
-  bool restTimeShown = false;  // `pnKirokuFruit` shown
+  bool recordsOpen = false;    // `recordsPanel` shown
+  bool restTimeShown = false;  // `restTimePanel` shown
   FruitPage fruitPage = FruitPage::Items;
-  int testPage = 0;        // `pcTest`: 0 graph, 1 everyone's ranking
-  int selectGraphTag = 0;  // `pnSelectGraph.Tag`
-  int selectJuniTag = 0;   // `pnSelectJuni.Tag`
+  int testPage = 0;         // `pcTest`: 0 graph, 1 everyone's ranking
+  int selectGraphTag = 0;   // `pnSelectGraph.Tag`
+  int rankingFocusTag = 0;  // `rankingFilterPanel.Tag`
   bool memoFruitFocused = false;
   bool memoSpRuleVisible = false;
-  bool tmSankaPointEnabled = true;
-  bool tmSankaPointFocused = false;
+  bool tournamentPointsEnabled = true;
+  bool tournamentPointsFocused = false;
   int mapState = 0;
   bool radarVisible = false;
   bool memoAnsFocused = false;
@@ -44,8 +44,8 @@ struct KeyMapState {
   bool testOpen = false;
   bool playerChosen = false;  // the player button does not read "プレイヤー選択"
   int answerMode = 0;
-  bool rensyuuKotaeVisible = false;
-  bool syutudaiJunEnabled = true;
+  bool showAnswerVisible = false;
+  bool askInOrderEnabled = true;
 };
 
 // What a key does. Actions the screen carries out itself and actions of
@@ -79,11 +79,11 @@ enum class KeyAction {
   NewsTitle,           // imNewsTitleClick
   // Records pages.
   TeacherEditMode,    // ToggleTeacherEditMode with the failure message
-  AllResults,         // btAllTestHyoujiClick
+  AllResults,         // AllResultsClicked
   SwitchTestPage,     // pcTest page 0 <-> 1, then pcTestChange
-  GraphViewToggle,    // rgGraph0/1 and SetGraphView, focus reKojinKiroku
-  RankingFocusNext,   // focus by pnSelectJuni.Tag, Tag + 1, CenterCursorOnFocus
-  RankingFocusFirst,  // focus reKojinKiroku, Tag 0, CenterCursorOnFocus
+  GraphViewToggle,    // normalGraphRadio/allGraphRadio and SetGraphView, focus personalRecordsText
+  RankingFocusNext,   // focus by rankingFilterPanel.Tag, Tag + 1, CenterCursorOnFocus
+  RankingFocusFirst,  // focus personalRecordsText, Tag 0, CenterCursorOnFocus
   // Main page.
   FocusAnswerBox,
   MediaCycle,
@@ -92,12 +92,13 @@ enum class KeyAction {
   AlarmReset,
   CloseViewers,
   CloseMainWindow,
-  DropDownQuestionCount,  // focus cobSyutudaisuu and toggle its list
-  Contest,                // bbtZenkokuClick
-  ToggleContentOrder,     // cbSyutudaiJun
-  ToggleCheckMode,        // memoAnsExit, bbKakuninClick(bbKakunin), memoAnsEnter
+  DropDownQuestionCount,  // focus askCountCombo and toggle its list
+  Contest,                // ContestClicked
+  ToggleContentOrder,     // askInOrderCheck
+  ToggleCheckMode,        // memoAnsExit, bbKakuninClick(checkModeButton), memoAnsEnter
   TogglePicLock,
-  TogglePracticeMode,  // memoAnsExit, focus btRensyuuKotae, bbKakuninClick(bbRensyuu), memoAnsEnter
+  TogglePracticeMode,  // memoAnsExit, focus showAnswerButton, bbKakuninClick(practiceModeButton),
+                       // memoAnsEnter
   ToggleNumLockBox,
   Editor,              // btEditorClick
   TogglePasswordKeep,  // cbPassword
@@ -111,7 +112,7 @@ enum class KeyAction {
   BgmFolder,
   ToggleBgm,
   NextBgm,
-  TestChoice,  // btMondaiSentakuClick
+  TestChoice,  // TestChoiceClicked
   VolumeDown,
   VolumeUp,
   PlayerChoice,  // btPlayerClick
@@ -123,7 +124,7 @@ enum class KeyAction {
   NextQuestion,
   ScrollQuestionUp,
   ScrollQuestionDown,
-  RangeStartDown,  // PageDown: udKakuninStart + 1, udKakuninStartClick
+  RangeStartDown,  // PageDown: checkRangeStartSpin + 1, udKakuninStartClick
   RangeStartUp,
   RangeEndDown,
   RangeEndUp,

@@ -117,33 +117,45 @@ int MainScreen::ClientHeight() const {
 int MainScreen::StatusBarHeight() const { return host_.statusBarHeight ? host_.statusBarHeight() : 0; }
 
 void MainScreen::BuildControls() {
-  // The upper area.
-  Panel5 = Make<QWidget>(this, "Panel5", 0, 0, 465, 8);
-  lbTitle0 = Make<QLabel>(this, "lbTitle0", 14, 16, 70, 24, QStringLiteral("テスト名"));
+  BuildUpperArea();
+  BuildQuestionArea();
+  BuildLowerArea();
+  BuildRecordsPanel();
+  SetFixedCaptionSizes();
+  // The records and rest-time pages cover the character columns but for
+  // their top rows (the columns start above the pages).
+  recordsPanel->installEventFilter(this);
+  SetHints();
+}
+
+void MainScreen::BuildUpperArea() {
+  topStripPanel = Make<QWidget>(this, "Panel5", 0, 0, 465, 8);
+  testNameCaption = Make<QLabel>(this, "lbTitle0", 14, 16, 70, 24, QStringLiteral("テスト名"));
   edTitle = Make<QLineEdit>(this, "edTitle", 90, 14, 704, 30);
   edTitle->setReadOnly(true);
   bbSW = Make<QPushButton>(this, "bbSW", 802, 14, 44, 30, QStringLiteral("◷"));
-  lbTitle1 = Make<QLabel>(this, "lbTitle1", 853, 16, 76, 24, QStringLiteral("問題数"));
-  edMondaisuu = Make<QLineEdit>(this, "edMondaisuu", 933, 14, 84, 30);
-  edMondaisuu->setReadOnly(true);
-  edMondaisuu->setAlignment(Qt::AlignRight);
-  lbTitle2 = Make<QLabel>(this, "lbTitle2", 14, 60, 70, 24, QStringLiteral("記録"));
-  cobKiroku = Make<QComboBox>(this, "cobKiroku", 90, 58, 617, 30);
-  cobKirokuGakunen = Make<QComboBox>(this, "cobKirokuGakunen", 713, 58, 80, 30);
-  cobKirokuGakunen->addItems({QStringLiteral("全学年")});
-  cobKirokuKumi = Make<QComboBox>(this, "cobKirokuKumi", 713, 96, 80, 30);
-  cobKirokuKumi->setVisible(false);
-  lbTitle3 = Make<QLabel>(this, "lbTitle3", 853, 60, 76, 24, QStringLiteral("出題数"));
-  cobSyutudaisuu = Make<QComboBox>(this, "cobSyutudaisuu", 933, 58, 84, 30);
-  cbSyutudaiJun = Make<QCheckBox>(this, "cbSyutudaiJun", 864, 92, 150, 24, QStringLiteral("内容順に出題"));
-  btMondaiSentaku =
+  questionCountCaption = Make<QLabel>(this, "lbTitle1", 853, 16, 76, 24, QStringLiteral("問題数"));
+  questionCountEdit = Make<QLineEdit>(this, "edMondaisuu", 933, 14, 84, 30);
+  questionCountEdit->setReadOnly(true);
+  questionCountEdit->setAlignment(Qt::AlignRight);
+  recordCaption = Make<QLabel>(this, "lbTitle2", 14, 60, 70, 24, QStringLiteral("記録"));
+  recordCombo = Make<QComboBox>(this, "cobKiroku", 90, 58, 617, 30);
+  recordGradeCombo = Make<QComboBox>(this, "cobKirokuGakunen", 713, 58, 80, 30);
+  recordGradeCombo->addItems({QStringLiteral("全学年")});
+  recordClassCombo = Make<QComboBox>(this, "cobKirokuKumi", 713, 96, 80, 30);
+  recordClassCombo->setVisible(false);
+  askCountCaption = Make<QLabel>(this, "lbTitle3", 853, 60, 76, 24, QStringLiteral("出題数"));
+  askCountCombo = Make<QComboBox>(this, "cobSyutudaisuu", 933, 58, 84, 30);
+  askInOrderCheck = Make<QCheckBox>(this, "cbSyutudaiJun", 864, 92, 150, 24, QStringLiteral("内容順に出題"));
+  testChoiceButton =
       Make<QPushButton>(this, "btMondaiSentaku", 214, 100, 150, 38, QStringLiteral("テスト選択"));
   btPlayer = Make<QPushButton>(this, "btPlayer", 373, 100, 270, 38, QStringLiteral("プレイヤー選択"));
-  btKojinKiroku = Make<QPushButton>(this, "btKojinKiroku", 651, 100, 130, 38, QStringLiteral("個人成績"));
-  bbtZenkoku = Make<QPushButton>(this, "bbtZenkoku", 785, 100, 76, 38, QStringLiteral("全国"));
-  for (QWidget* w : {static_cast<QWidget*>(edTitle), static_cast<QWidget*>(edMondaisuu),
-                     static_cast<QWidget*>(cobKiroku), static_cast<QWidget*>(cobKirokuGakunen),
-                     static_cast<QWidget*>(cobKirokuKumi), static_cast<QWidget*>(cobSyutudaisuu)}) {
+  personalRecordsButton =
+      Make<QPushButton>(this, "btKojinKiroku", 651, 100, 130, 38, QStringLiteral("個人成績"));
+  contestButton = Make<QPushButton>(this, "bbtZenkoku", 785, 100, 76, 38, QStringLiteral("全国"));
+  for (QWidget* w : {static_cast<QWidget*>(edTitle), static_cast<QWidget*>(questionCountEdit),
+                     static_cast<QWidget*>(recordCombo), static_cast<QWidget*>(recordGradeCombo),
+                     static_cast<QWidget*>(recordClassCombo), static_cast<QWidget*>(askCountCombo)}) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::Base, DarkBox());
     palette.setColor(QPalette::Button, DarkBox());
@@ -151,35 +163,39 @@ void MainScreen::BuildControls() {
     palette.setColor(QPalette::ButtonText, Qt::white);
     w->setPalette(palette);
   }
+}
 
-  // The time strip, the characters and the question view.
+// The time strip, the characters and the question view.
+void MainScreen::BuildQuestionArea() {
   // The two title pictures: narrow strips beside the question, tall enough
   // for the mascots and the item towers the title animation draws in them.
-  imAnime0 = Make<QLabel>(this, "imAnime0", 2, 132, 73, 410);
-  imAnime1 = Make<QLabel>(this, "imAnime1", 949, 132, 73, 410);
-  imAnime0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  imAnime1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  leftCharacterColumn = Make<QLabel>(this, "imAnime0", 2, 132, 73, 410);
+  rightCharacterColumn = Make<QLabel>(this, "imAnime1", 949, 132, 73, 410);
+  leftCharacterColumn->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  rightCharacterColumn->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   imTime = Make<QLabel>(this, "imTime", 84, 142, 858, 105);
   imTitle = Make<QLabel>(this, "imTitle", 0, 0, 790, 130);
   imTitle->setVisible(false);  // drawn into the question view
-  pnImage1 = Make<QWidget>(this, "pnImage1", 84, 248, 858, 316);
-  Image1 = Make<QLabel>(pnImage1, "Image1", 0, 0, 858, 316);
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  imAutoKakurenPause = Make<QLabel>(pnImage1, "imAutoKakurenPause", 405, 140, 48, 48, QStringLiteral("⏸"));
-  imAutoKakurenRestart =
-      Make<QLabel>(pnImage1, "imAutoKakurenRestart", 405, 140, 48, 48, QStringLiteral("▶"));
-  imAutoKakurenPause->setVisible(false);
-  imAutoKakurenRestart->setVisible(false);
-  MyGauge1 = new ValueGauge(this);
-  MyGauge1->setObjectName(QStringLiteral("MyGauge1"));
-  MyGauge1->setGeometry(84, 567, 858, 22);
+  questionViewPanel = Make<QWidget>(this, "pnImage1", 84, 248, 858, 316);
+  questionView = Make<QLabel>(questionViewPanel, "Image1", 0, 0, 858, 316);
+  questionView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  autoProgressPauseMark =
+      Make<QLabel>(questionViewPanel, "imAutoKakurenPause", 405, 140, 48, 48, QStringLiteral("⏸"));
+  autoProgressRestartMark =
+      Make<QLabel>(questionViewPanel, "imAutoKakurenRestart", 405, 140, 48, 48, QStringLiteral("▶"));
+  autoProgressPauseMark->setVisible(false);
+  autoProgressRestartMark->setVisible(false);
+  progressGauge = new ValueGauge(this);
+  progressGauge->setObjectName(QStringLiteral("MyGauge1"));
+  progressGauge->setGeometry(84, 567, 858, 22);
+}
 
-  // The lower area.
+void MainScreen::BuildLowerArea() {
   bbUp = Make<QToolButton>(this, "bbUp", 938, 567, 26, 24, QStringLiteral("▲"));
   bbDown = Make<QToolButton>(this, "bbDown", 965, 567, 26, 24, QStringLiteral("▼"));
-  lbMondaiIndex = Make<QLabel>(this, "lbMondaiIndex", 441, 592, 120, 20);
-  lbMondaiIndex->setAlignment(Qt::AlignCenter);
-  lbMondaiTry = Make<QLabel>(this, "lbMondaiTry", 290, 592, 80, 20);
+  questionNumberLabel = Make<QLabel>(this, "lbMondaiIndex", 441, 592, 120, 20);
+  questionNumberLabel->setAlignment(Qt::AlignCenter);
+  roundLabel = Make<QLabel>(this, "lbMondaiTry", 290, 592, 80, 20);
   // The two switches end above the answer row.
   cbPicLock = Make<QCheckBox>(this, "cbPicLock", 585, 593, 66, 19, QStringLiteral("PicLock"));
   cbPicLock->setChecked(true);
@@ -200,9 +216,9 @@ void MainScreen::BuildControls() {
   memoAns->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoAns->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoAns->document()->setDocumentMargin(1);
-  btRensyuuKotae = Make<QPushButton>(this, "btRensyuuKotae", 722, 612, 80, 44, QStringLiteral("答え"));
-  bbKakunin = Make<QPushButton>(this, "bbKakunin", 824, 612, 88, 44, QStringLiteral("確認"));
-  bbRensyuu = Make<QPushButton>(this, "bbRensyuu", 915, 612, 100, 44, QStringLiteral("練習"));
+  showAnswerButton = Make<QPushButton>(this, "btRensyuuKotae", 722, 612, 80, 44, QStringLiteral("答え"));
+  checkModeButton = Make<QPushButton>(this, "bbKakunin", 824, 612, 88, 44, QStringLiteral("確認"));
+  practiceModeButton = Make<QPushButton>(this, "bbRensyuu", 915, 612, 100, 44, QStringLiteral("練習"));
   mtbBGMPos = Make<QSlider>(this, "mtbBGMPos", 10, 616, 200, 20);
   mtbBGMPos->setOrientation(Qt::Horizontal);
   cbPassword = Make<QCheckBox>(this, "cbPassword", 10, 645, 113, 22, QStringLiteral("パスワード保持"));
@@ -210,70 +226,85 @@ void MainScreen::BuildControls() {
   bbHint = Make<QPushButton>(this, "bbHint", 162, 646, 36, 28, QStringLiteral("H"));
   bbHint->setCheckable(true);
   bbKB = Make<QPushButton>(this, "bbKB", 200, 646, 36, 28, QStringLiteral("KB"));
-  pnKakunin = Panel(this, "pnKakunin", 821, 659, 200, 30);
-  udKakuninStart = Make<QSpinBox>(pnKakunin, "udKakuninStart", 4, 3, 60, 24);
-  udKakuninStart->setRange(1, 9999);
-  Make<QLabel>(pnKakunin, "lbKakuninKara", 68, 3, 28, 24, QStringLiteral("～"));
-  udKakuninEnd = Make<QSpinBox>(pnKakunin, "udKakuninEnd", 96, 3, 60, 24);
-  udKakuninEnd->setRange(1, 9999);
-  pnKakunin->setVisible(false);
+  checkRangePanel = Panel(this, "pnKakunin", 821, 659, 200, 30);
+  checkRangeStartSpin = Make<QSpinBox>(checkRangePanel, "udKakuninStart", 4, 3, 60, 24);
+  checkRangeStartSpin->setRange(1, 9999);
+  Make<QLabel>(checkRangePanel, "lbKakuninKara", 68, 3, 28, 24, QStringLiteral("～"));
+  checkRangeEndSpin = Make<QSpinBox>(checkRangePanel, "udKakuninEnd", 96, 3, 60, 24);
+  checkRangeEndSpin->setRange(1, 9999);
+  checkRangePanel->setVisible(false);
   bbPrev = Make<QToolButton>(this, "bbPrev", 722, 662, 40, 30, QStringLiteral("◀"));
   bbNext = Make<QToolButton>(this, "bbNext", 765, 662, 40, 30, QStringLiteral("▶"));
   btEditor = Make<QPushButton>(this, "btEditor", 280, 663, 100, 30, QStringLiteral("編集"));
   bbPrint = Make<QPushButton>(this, "bbPrint", 384, 674, 80, 30, QStringLiteral("印刷"));
   bbClose = Make<QPushButton>(this, "bbClose", 124, 674, 112, 30, QStringLiteral("終了"));
+}
 
-  // The records panel (closed until the records page opens).
-  pnKojinKiroku = Panel(this, "pnKojinKiroku", 0, 142, 1024, 596);
+// The records panel (closed until the records page opens).
+void MainScreen::BuildRecordsPanel() {
+  recordsPanel = Panel(this, "pnKojinKiroku", 0, 142, 1024, 596);
   // The records and rest-time page was laid out for 12 points; the main font
   // gives it only its name (the settings load), so its buttons, tabs and
   // lists keep fitting whatever size the main font has. Given before its
   // controls are made, which take it as they are made instead of all being
   // measured and laid out again for a change of font.
   {
-    QFont f = pnKojinKiroku->font();
+    QFont f = recordsPanel->font();
     f.setPointSize(12);
-    pnKojinKiroku->setFont(f);
+    recordsPanel->setFont(f);
   }
-  lbKojinKiroku = Make<QLabel>(pnKojinKiroku, "lbKojinKiroku", 33, 8, 300, 24, QStringLiteral("個人記録"));
-  reKojinKiroku = Make<QTextEdit>(pnKojinKiroku, "reKojinKiroku", 33, 36, 300, 380);
-  reKojinKiroku->setReadOnly(true);
-  btAllTestHyouji =
-      Make<QPushButton>(pnKojinKiroku, "btAllTestHyouji", 113, 424, 140, 30, QStringLiteral("全成績表示"));
+  personalRecordsCaption =
+      Make<QLabel>(recordsPanel, "lbKojinKiroku", 33, 8, 300, 24, QStringLiteral("個人記録"));
+  personalRecordsText = Make<QTextEdit>(recordsPanel, "reKojinKiroku", 33, 36, 300, 380);
+  personalRecordsText->setReadOnly(true);
+  allResultsButton =
+      Make<QPushButton>(recordsPanel, "btAllTestHyouji", 113, 424, 140, 30, QStringLiteral("全成績表示"));
   // The records pages hold the graph at its own size (618 x 381) with its
   // scroll bar below; the layout fits the page control around them.
-  pnKirokuTest = Make<QWidget>(pnKojinKiroku, "pnKirokuTest", 355, 36, 657, 460);
-  pcTest = Make<QTabWidget>(pnKirokuTest, "pcTest", 17, 0, 640, 460);
+  testRecordsPanel = Make<QWidget>(recordsPanel, "pnKirokuTest", 355, 36, 657, 460);
+  pcTest = Make<QTabWidget>(testRecordsPanel, "pcTest", 17, 0, 640, 460);
   tsGraph = Page(pcTest, "tsGraph", QStringLiteral("個人成績"));
-  tsZentaiJuni = Page(pcTest, "tsZentaiJuni", QStringLiteral("みんなの成績"));
-  MyGraphScroll1 = Make<QWidget>(tsGraph, "MyGraphScroll1", 8, 8, 618, 381);
-  ScrollBar1 = Make<QScrollBar>(tsGraph, "ScrollBar1", 8, 391, 618, 18);
-  ScrollBar1->setOrientation(Qt::Horizontal);
-  reZentaiJuni = Make<QTextEdit>(tsZentaiJuni, "reZentaiJuni", 8, 40, 618, 370);
-  reZentaiJuni->setReadOnly(true);
-  lbKojinKirokuMes = Make<QLabel>(pnKojinKiroku, "lbKojinKirokuMes", 372, 500, 640, 22);
-  pnSelectGraph = Make<QWidget>(pnKojinKiroku, "pnSelectGraph", 743, 66, 160, 30);
-  rgGraph0 = Make<QRadioButton>(pnSelectGraph, "rgGraph0", 0, 0, 70, 30, QStringLiteral("通常"));
-  rgGraph1 = Make<QRadioButton>(pnSelectGraph, "rgGraph1", 74, 0, 80, 30, QStringLiteral("すべて"));
-  rgGraph0->setChecked(true);
-  pnSelectJuni = Make<QWidget>(pnKojinKiroku, "pnSelectJuni", 673, 66, 300, 30);
-  cbIncludeMyName = Make<QCheckBox>(pnSelectJuni, "cbIncludeMyName", 0, 0, 90, 30, QStringLiteral("自分も"));
-  cobSelectGakunen = Make<QComboBox>(pnSelectJuni, "cobSelectGakunen", 92, 2, 70, 26);
-  cobSelectKumi = Make<QComboBox>(pnSelectJuni, "cobSelectKumi", 166, 2, 60, 26);
-  spbtnTest = Make<QSpinBox>(pnSelectJuni, "spbtnTest", 230, 2, 60, 26);
-  pnSelectJuni->setVisible(false);
-  bbYasumijikan =
-      Make<QPushButton>(pnKojinKiroku, "bbYasumijikan", 733, 470, 120, 32, QStringLiteral("休み時間"));
-  bbZenkokuJuni =
-      Make<QPushButton>(pnKojinKiroku, "bbZenkokuJuni", 601, 470, 120, 32, QStringLiteral("全国順位"));
-  bbHyouka = Make<QPushButton>(pnKojinKiroku, "bbHyouka", 497, 17, 100, 32, QStringLiteral("テスト感想"));
-  bbTalk = Make<QPushButton>(pnKojinKiroku, "bbTalk", 509, 470, 80, 32, QStringLiteral("設定"));
-  btKojinKirokuClose =
-      Make<QPushButton>(pnKojinKiroku, "btKojinKirokuClose", 870, 470, 100, 32, QStringLiteral("閉じる"));
+  everyonesRankingPage = Page(pcTest, "tsZentaiJuni", QStringLiteral("みんなの成績"));
+  graphView = Make<QWidget>(tsGraph, "MyGraphScroll1", 8, 8, 618, 381);
+  graphScrollBar = Make<QScrollBar>(tsGraph, "ScrollBar1", 8, 391, 618, 18);
+  graphScrollBar->setOrientation(Qt::Horizontal);
+  everyonesRankingText = Make<QTextEdit>(everyonesRankingPage, "reZentaiJuni", 8, 40, 618, 370);
+  everyonesRankingText->setReadOnly(true);
+  recordsMessageLabel = Make<QLabel>(recordsPanel, "lbKojinKirokuMes", 372, 500, 640, 22);
+  pnSelectGraph = Make<QWidget>(recordsPanel, "pnSelectGraph", 743, 66, 160, 30);
+  normalGraphRadio = Make<QRadioButton>(pnSelectGraph, "rgGraph0", 0, 0, 70, 30, QStringLiteral("通常"));
+  allGraphRadio = Make<QRadioButton>(pnSelectGraph, "rgGraph1", 74, 0, 80, 30, QStringLiteral("すべて"));
+  normalGraphRadio->setChecked(true);
+  rankingFilterPanel = Make<QWidget>(recordsPanel, "pnSelectJuni", 673, 66, 300, 30);
+  cbIncludeMyName =
+      Make<QCheckBox>(rankingFilterPanel, "cbIncludeMyName", 0, 0, 90, 30, QStringLiteral("自分も"));
+  rankingGradeCombo = Make<QComboBox>(rankingFilterPanel, "cobSelectGakunen", 92, 2, 70, 26);
+  rankingClassCombo = Make<QComboBox>(rankingFilterPanel, "cobSelectKumi", 166, 2, 60, 26);
+  spbtnTest = Make<QSpinBox>(rankingFilterPanel, "spbtnTest", 230, 2, 60, 26);
+  rankingFilterPanel->setVisible(false);
+  restTimeButton =
+      Make<QPushButton>(recordsPanel, "bbYasumijikan", 733, 470, 120, 32, QStringLiteral("休み時間"));
+  contestRankingButton =
+      Make<QPushButton>(recordsPanel, "bbZenkokuJuni", 601, 470, 120, 32, QStringLiteral("全国順位"));
+  testFeedbackButton =
+      Make<QPushButton>(recordsPanel, "bbHyouka", 497, 17, 100, 32, QStringLiteral("テスト感想"));
+  bbTalk = Make<QPushButton>(recordsPanel, "bbTalk", 509, 470, 80, 32, QStringLiteral("設定"));
+  recordsCloseButton =
+      Make<QPushButton>(recordsPanel, "btKojinKirokuClose", 870, 470, 100, 32, QStringLiteral("閉じる"));
+  BuildRestTimePanel();
+  adFrameTopLeft = Make<QLabel>(recordsPanel, "imCM1", 10, 12, 165, 266);
+  adFrameBottomLeft = Make<QLabel>(recordsPanel, "imCM2", 10, 290, 165, 266);
+  adFrameTopRight = Make<QLabel>(recordsPanel, "imCM3", 849, 12, 165, 266);
+  adFrameBottomRight = Make<QLabel>(recordsPanel, "imCM4", 849, 290, 165, 266);
+  recordsPanel->setVisible(false);
+}
+
+// The rest-time panel on the records panel, with its pages.
+void MainScreen::BuildRestTimePanel() {
   // The rest-time panel shows the whole world map (960 x 435) on its page;
   // the layout fits it to the page control's tabs.
-  pnKirokuFruit = Panel(pnKojinKiroku, "pnKirokuFruit", 13, 61, 998, 475);
-  pcFruit = Make<QTabWidget>(pnKirokuFruit, "pcFruit", 17, 0, 964, 475);
+  restTimePanel = Panel(recordsPanel, "pnKirokuFruit", 13, 61, 998, 475);
+  pcFruit = Make<QTabWidget>(restTimePanel, "pcFruit", 17, 0, 964, 475);
   tsFruit = Page(pcFruit, "tsFruit", QStringLiteral("アイテム"));
   tsLg = Page(pcFruit, "tsLg", QStringLiteral("ボーナスゲーム"));
   tsMap = Page(pcFruit, "tsMap", QStringLiteral("世界旅行"));
@@ -282,25 +313,22 @@ void MainScreen::BuildControls() {
   memoFruit = Make<QPlainTextEdit>(tsFruit, "memoFruit", 8, 8, 620, 300);
   memoSpRule = Make<QPlainTextEdit>(tsFruit, "memoSpRule", 8, 312, 620, 50);
   memoSpRule->setVisible(false);
-  edTmSankaPoint = Make<QLineEdit>(tsLg, "edTmSankaPoint", 8, 8, 120, 26);
+  tournamentPointsEdit = Make<QLineEdit>(tsLg, "edTmSankaPoint", 8, 8, 120, 26);
   memoLg = Make<QPlainTextEdit>(tsLg, "memoLg", 8, 40, 620, 320);
   memoWinnerTre = Make<QPlainTextEdit>(tsWinner, "memoWinnerTre", 8, 8, 200, 350);
   memoWinnerT = Make<QPlainTextEdit>(tsWinner, "memoWinnerT", 214, 8, 200, 350);
   memoWinnerL = Make<QPlainTextEdit>(tsWinner, "memoWinnerL", 420, 8, 200, 350);
   reNews = Make<QTextEdit>(tsNews, "reNews", 8, 8, 620, 350);
-  pnKirokuFruit->setVisible(false);
+  restTimePanel->setVisible(false);
   // The rest-time panel's lower edge reaches down to the buttons' tops: the
   // buttons stay in front of it.
-  for (QWidget* w : {static_cast<QWidget*>(bbTalk), static_cast<QWidget*>(bbZenkokuJuni),
-                     static_cast<QWidget*>(bbYasumijikan)})
+  for (QWidget* w : {static_cast<QWidget*>(bbTalk), static_cast<QWidget*>(contestRankingButton),
+                     static_cast<QWidget*>(restTimeButton)})
     w->raise();
-  imCM1 = Make<QLabel>(pnKojinKiroku, "imCM1", 10, 12, 165, 266);
-  imCM2 = Make<QLabel>(pnKojinKiroku, "imCM2", 10, 290, 165, 266);
-  imCM3 = Make<QLabel>(pnKojinKiroku, "imCM3", 849, 12, 165, 266);
-  imCM4 = Make<QLabel>(pnKojinKiroku, "imCM4", 849, 290, 165, 266);
-  pnKojinKiroku->setVisible(false);
+}
 
-  // Captions of fixed size: they do not follow the main font's size.
+// Captions of fixed size: they do not follow the main font's size.
+void MainScreen::SetFixedCaptionSizes() {
   auto fixedSize = [](std::initializer_list<QWidget*> widgets, int pointSize) {
     for (QWidget* w : widgets) {
       QFont f = w->font();
@@ -308,24 +336,45 @@ void MainScreen::BuildControls() {
       SetFontOfNewControl(w, f);
     }
   };
-  fixedSize({lbTitle0, lbTitle1, lbTitle2, lbTitle3, cbSyutudaiJun, cobKirokuGakunen, cobKirokuKumi}, 12);
-  fixedSize({btMondaiSentaku, btPlayer, btKojinKiroku, bbtZenkoku, bbKakunin, bbRensyuu, btRensyuuKotae}, 14);
-  fixedSize(
-      {lbMondaiIndex, lbMondaiTry, cbPicLock, cbNumLock,      cbBGM,        bbBGM,    udVolume, lbVolume,
-       cbPassword,    bbBeginner,  bbHint,    bbKB,           btEditor,     bbClose,  bbPrint,  bbPrev,
-       bbNext,        bbUp,        bbDown,    udKakuninStart, udKakuninEnd, mtbBGMPos},
-      10);
+  fixedSize({testNameCaption, questionCountCaption, recordCaption, askCountCaption, askInOrderCheck,
+             recordGradeCombo, recordClassCombo},
+            12);
+  fixedSize({testChoiceButton, btPlayer, personalRecordsButton, contestButton, checkModeButton,
+             practiceModeButton, showAnswerButton},
+            14);
+  fixedSize({questionNumberLabel,
+             roundLabel,
+             cbPicLock,
+             cbNumLock,
+             cbBGM,
+             bbBGM,
+             udVolume,
+             lbVolume,
+             cbPassword,
+             bbBeginner,
+             bbHint,
+             bbKB,
+             btEditor,
+             bbClose,
+             bbPrint,
+             bbPrev,
+             bbNext,
+             bbUp,
+             bbDown,
+             checkRangeStartSpin,
+             checkRangeEndSpin,
+             mtbBGMPos},
+            10);
+}
 
-  // The records and rest-time pages cover the character columns but for
-  // their top rows (the columns start above the pages).
-  pnKojinKiroku->installEventFilter(this);
-
-  // Hints of the controls the pupil uses most.
+// Hints of the controls the pupil uses most.
+void MainScreen::SetHints() {
   btPlayer->setStatusTip(QStringLiteral("［プレイヤー選択］ … プレイヤーを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));
-  btMondaiSentaku->setStatusTip(QStringLiteral("［テスト選択］ … テストを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
-  btKojinKiroku->setStatusTip(QStringLiteral("［個人成績］ … 個人成績のページを開きます。　【ｷｰﾎﾞｰﾄﾞ】<F7>"));
-  bbKakunin->setStatusTip(QStringLiteral("［確認］ … 確認モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F9>"));
-  bbRensyuu->setStatusTip(QStringLiteral("［練習］ … 練習モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F10>"));
+  testChoiceButton->setStatusTip(QStringLiteral("［テスト選択］ … テストを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
+  personalRecordsButton->setStatusTip(
+      QStringLiteral("［個人成績］ … 個人成績のページを開きます。　【ｷｰﾎﾞｰﾄﾞ】<F7>"));
+  checkModeButton->setStatusTip(QStringLiteral("［確認］ … 確認モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F9>"));
+  practiceModeButton->setStatusTip(QStringLiteral("［練習］ … 練習モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F10>"));
 }
 
 QWidget* MainScreen::Control(const QString& name) const { return findChild<QWidget*>(name); }
@@ -335,29 +384,29 @@ void MainScreen::PreviewKeysOf(QWidget* widget) {
   for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-QImage& MainScreen::Image1Picture() {
+QImage& MainScreen::QuestionViewPicture() {
   // Not made with the screen: the layout gives the view its size before the
   // first paint, and a picture of the design size would only be replaced.
-  if (image1Picture_.isNull()) FitImage1Picture(Image1->size(), Qt::white);
-  return image1Picture_;
+  if (questionViewPicture_.isNull()) FitQuestionViewPicture(questionView->size(), Qt::white);
+  return questionViewPicture_;
 }
 
-void MainScreen::FitImage1Picture(QSize size, const QColor& fill) {
+void MainScreen::FitQuestionViewPicture(QSize size, const QColor& fill) {
   size = size.expandedTo(QSize(1, 1));
-  if (image1Picture_.size() == size) return;
+  if (questionViewPicture_.size() == size) return;
   // The picture of the old size goes first, so that the new one can take
   // its memory.
-  image1Picture_ = QImage();
-  image1Picture_ = QImage(size, QImage::Format_RGB32);
-  image1Picture_.fill(fill);
+  questionViewPicture_ = QImage();
+  questionViewPicture_ = QImage(size, QImage::Format_RGB32);
+  questionViewPicture_.fill(fill);
 }
 
-void MainScreen::RepaintImage1() {
+void MainScreen::RepaintQuestionView() {
   // Shown in the picture's own format: the title animation draws the view on
   // a picture with an alpha channel, all of it opaque, which the default
   // conversion would scan and then copy whole (the picture is shared with its
   // drawer) to drop the alpha it does not use.
-  Image1->setPixmap(QPixmap::fromImage(Image1Picture(), Qt::NoFormatConversion));
+  questionView->setPixmap(QPixmap::fromImage(QuestionViewPicture(), Qt::NoFormatConversion));
 }
 
 namespace {
@@ -390,13 +439,13 @@ QImage StretchedPicture(const QImage& picture, QSize size) {
 }  // namespace
 
 const QImage& MainScreen::StretchedBackground() {
-  const QSize size = Image1->size().expandedTo(QSize(1, 1));
-  if (imHaikei.isNull()) {
+  const QSize size = questionView->size().expandedTo(QSize(1, 1));
+  if (backgroundPicture.isNull()) {
     stretchedBackground_ = QImage();
   } else if (stretchedBackground_.isNull() || stretchedBackground_.size() != size ||
-             stretchedBackgroundSource_ != imHaikei.cacheKey()) {
-    stretchedBackground_ = StretchedPicture(imHaikei, size);
-    stretchedBackgroundSource_ = imHaikei.cacheKey();
+             stretchedBackgroundSource_ != backgroundPicture.cacheKey()) {
+    stretchedBackground_ = StretchedPicture(backgroundPicture, size);
+    stretchedBackgroundSource_ = backgroundPicture.cacheKey();
   }
   return stretchedBackground_;
 }
@@ -405,7 +454,7 @@ void MainScreen::DrawViewTitle() {
   viewTitleDue_ = false;
   // Drawn on a fresh picture: the one shown shares its pixels with the view,
   // and filling it would first copy them all.
-  QImage& viewPicture = Image1Picture();
+  QImage& viewPicture = QuestionViewPicture();
   viewPicture = QImage(viewPicture.size(), viewPicture.format());
   viewPicture.fill(Display().BackgroundColor());
   {
@@ -419,17 +468,17 @@ void MainScreen::DrawViewTitle() {
       p.drawImage((view.width() - shown.width()) / 2, (view.height() - shown.height()) / 2, shown);
     }
   }
-  RepaintImage1();
+  RepaintQuestionView();
 }
 
 void MainScreen::LeaveViewTitleToShowing() {
   viewTitleDue_ = true;
-  viewTitleLeftOn_ = Image1Picture().cacheKey();
+  viewTitleLeftOn_ = QuestionViewPicture().cacheKey();
 }
 
 void MainScreen::DrawViewTitleIfStillDue() {
   if (!viewTitleDue_) return;
-  if (Image1Picture().cacheKey() == viewTitleLeftOn_)
+  if (QuestionViewPicture().cacheKey() == viewTitleLeftOn_)
     DrawViewTitle();
   else
     viewTitleDue_ = false;
@@ -461,17 +510,17 @@ void MainScreen::paintEvent(QPaintEvent*) {
 KeyMapState MainScreen::CurrentKeyState() const {
   const ScreenModeState& m = const_cast<MainScreen*>(this)->Mode();
   KeyMapState s;
-  s.recordsOpen = pnKojinKiroku->isVisible() || !pnKojinKiroku->isHidden();
-  s.restTimeShown = !pnKirokuFruit->isHidden();
+  s.recordsOpen = recordsPanel->isVisible() || !recordsPanel->isHidden();
+  s.restTimeShown = !restTimePanel->isHidden();
   s.fruitPage = static_cast<FruitPage>(std::max(0, pcFruit->currentIndex()));
   s.testPage = pcTest->currentIndex();
   s.selectGraphTag = pnSelectGraph->property("tag").toInt();
-  s.selectJuniTag = pnSelectJuni->property("tag").toInt();
+  s.rankingFocusTag = rankingFilterPanel->property("tag").toInt();
   QWidget* focus = QApplication::focusWidget();
   s.memoFruitFocused = focus == memoFruit;
   s.memoSpRuleVisible = !memoSpRule->isHidden();
-  s.tmSankaPointEnabled = edTmSankaPoint->isEnabled();
-  s.tmSankaPointFocused = focus == edTmSankaPoint;
+  s.tournamentPointsEnabled = tournamentPointsEdit->isEnabled();
+  s.tournamentPointsFocused = focus == tournamentPointsEdit;
   s.mapState = m.mapState;
   s.radarVisible = m.radarVisible;
   s.memoAnsFocused = focus == memoAns;
@@ -485,8 +534,8 @@ KeyMapState MainScreen::CurrentKeyState() const {
   s.testOpen = host_.test && !host_.test->testPath.empty();
   s.playerChosen = btPlayer->text() != QStringLiteral("プレイヤー選択");
   s.answerMode = m.answerMode;
-  s.rensyuuKotaeVisible = !btRensyuuKotae->isHidden();
-  s.syutudaiJunEnabled = cbSyutudaiJun->isEnabled();
+  s.showAnswerVisible = !showAnswerButton->isHidden();
+  s.askInOrderEnabled = askInOrderCheck->isEnabled();
   return s;
 }
 
@@ -505,7 +554,7 @@ void MainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keyboa
         memoSpRule->setFocus();
         break;
       case KeyAction::FocusTournamentPoints:
-        edTmSankaPoint->setFocus();
+        tournamentPointsEdit->setFocus();
         break;
       case KeyAction::LeagueGameAsk:
         if (AskYesNo("リーグ戦のゲーム対決を始めます。いいですか。"))
@@ -513,7 +562,7 @@ void MainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keyboa
         break;
       case KeyAction::TournamentEntryAsk:
         if (AskYesNo(
-                "トーナメント戦（出場ポイント " + edTmSankaPoint->text().toStdString() +
+                "トーナメント戦（出場ポイント " + tournamentPointsEdit->text().toStdString() +
                 " pt）を始めます。いいですか。\r\n\r\n［はい］を選んだときは，もう一度<Alt>でゲーム対決になります。"))
           Actions().Run(KeyAction::TournamentEntry, shift);
         break;
@@ -523,23 +572,24 @@ void MainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keyboa
         break;
       case KeyAction::GraphViewToggle: {
         const bool all = pnSelectGraph->property("tag").toInt() == 0;
-        (all ? rgGraph1 : rgGraph0)->setChecked(true);
+        (all ? allGraphRadio : normalGraphRadio)->setChecked(true);
         pnSelectGraph->setProperty("tag", all ? 1 : 0);
         Actions().Run(a, shift);  // SetGraphView
-        reKojinKiroku->setFocus();
+        personalRecordsText->setFocus();
         break;
       }
       case KeyAction::RankingFocusNext: {
-        const int tag = pnSelectJuni->property("tag").toInt();
-        QWidget* order[] = {reZentaiJuni, cbIncludeMyName, cobSelectGakunen, cobSelectKumi, spbtnTest};
+        const int tag = rankingFilterPanel->property("tag").toInt();
+        QWidget* order[] = {everyonesRankingText, cbIncludeMyName, rankingGradeCombo, rankingClassCombo,
+                            spbtnTest};
         order[std::clamp(tag, 0, 4)]->setFocus();
-        pnSelectJuni->setProperty("tag", (tag + 1) % 5);
+        rankingFilterPanel->setProperty("tag", (tag + 1) % 5);
         CenterCursorOnFocus();
         break;
       }
       case KeyAction::RankingFocusFirst:
-        reKojinKiroku->setFocus();
-        pnSelectJuni->setProperty("tag", 0);
+        personalRecordsText->setFocus();
+        rankingFilterPanel->setProperty("tag", 0);
         CenterCursorOnFocus();
         break;
       case KeyAction::FocusAnswerBox:
@@ -549,14 +599,14 @@ void MainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keyboa
         RunMediaCycle(shift.testFlag(Qt::AltModifier));
         break;
       case KeyAction::DropDownQuestionCount:
-        cobSyutudaisuu->setFocus();
-        if (cobSyutudaisuu->view() && cobSyutudaisuu->view()->isVisible())
-          cobSyutudaisuu->hidePopup();
+        askCountCombo->setFocus();
+        if (askCountCombo->view() && askCountCombo->view()->isVisible())
+          askCountCombo->hidePopup();
         else
-          cobSyutudaisuu->showPopup();
+          askCountCombo->showPopup();
         break;
       case KeyAction::ToggleContentOrder:
-        cbSyutudaiJun->click();  // a click: the order handler runs
+        askInOrderCheck->click();  // a click: the order handler runs
         break;
       case KeyAction::TogglePicLock:
         cbPicLock->toggle();
@@ -568,7 +618,7 @@ void MainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keyboa
         cbPassword->toggle();
         break;
       case KeyAction::TogglePracticeMode:
-        if (!btRensyuuKotae->isHidden()) btRensyuuKotae->setFocus();
+        if (!showAnswerButton->isHidden()) showAnswerButton->setFocus();
         Actions().Run(a, shift);
         break;
       case KeyAction::ToggleBgm:
@@ -629,11 +679,11 @@ bool MainScreen::MemoAnsKeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 bool MainScreen::MouseWheel(int delta, const QPoint& globalPos) {
-  if (!pnKojinKiroku->isHidden()) {
+  if (!recordsPanel->isHidden()) {
     // The records and rest-time pages scroll their own lists.
     return false;
   }
-  const bool overQuestion = pnImage1->rect().contains(pnImage1->mapFromGlobal(globalPos));
+  const bool overQuestion = questionViewPanel->rect().contains(questionViewPanel->mapFromGlobal(globalPos));
   if (QApplication::focusWidget() == memoAns || overQuestion) {
     const KeyAction a = delta > 0 ? KeyAction::ScrollQuestionUp : KeyAction::ScrollQuestionDown;
     RunKeyDecision(KeyDecision{{a}, true}, 0, Qt::NoModifier);
@@ -696,9 +746,9 @@ void MainScreen::RunMediaCycle(bool ctrlAlt) {
 }
 
 void MainScreen::ClipCharacterColumns() {
-  const bool covered = !pnKojinKiroku->isHidden();
-  for (QLabel* column : {imAnime0, imAnime1}) {
-    const int above = pnKojinKiroku->y() - column->y();
+  const bool covered = !recordsPanel->isHidden();
+  for (QLabel* column : {leftCharacterColumn, rightCharacterColumn}) {
+    const int above = recordsPanel->y() - column->y();
     if (covered && above > 0 && above < column->height())
       column->setMask(QRegion(0, above, column->width(), column->height() - above));
     else
@@ -710,7 +760,7 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-      if (watched == pnKojinKiroku) ClipCharacterColumns();
+      if (watched == recordsPanel) ClipCharacterColumns();
       break;
     case QEvent::KeyPress: {
       // A key is seen once, where it arrives: at the focused control, or at

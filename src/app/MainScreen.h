@@ -1,7 +1,7 @@
 #pragma once
 // The main window's screen as a pupil sees it: every control that the main
 // window's layout places, under the names the rest of the program uses for
-// them (object names equal the member names), the question view `Image1`
+// them (object names equal the member names), the question view `questionView`
 // with its question display, and the key handlers of the main keyboard map.
 //
 // The main window `MainWindow` hosts one MainScreen as its central widget and
@@ -74,7 +74,7 @@ struct MainScreenHost {
   // The top-level window that ReadTaskbarMetrics sizes and centres; none:
   // the screen itself.
   QWidget* window = nullptr;
-  // Height of the status bar `stb1` while it is shown, 0 while hidden.
+  // Height of the status bar `HintBar` while it is shown, 0 while hidden.
   std::function<int()> statusBarHeight;
   // The actions of other features (records, rest time, editor, ...).
   std::shared_ptr<MainScreenActions> actions;
@@ -109,14 +109,14 @@ class MainScreen : public QWidget {
 
   // --- The question display.
   QuestionDisplay& Display() { return *display_; }
-  // The picture behind `Image1` (what the question display draws); made
+  // The picture behind `questionView` (what the question display draws); made
   // white at the view's size at its first use.
-  QImage& Image1Picture();
+  QImage& QuestionViewPicture();
   // Gives the view a picture of `size` filled with `fill`, unless its
   // picture has that size already.
-  void FitImage1Picture(QSize size, const QColor& fill);
-  void RepaintImage1();
-  // The background `imHaikei` stretched to the view, null without one. It is
+  void FitQuestionViewPicture(QSize size, const QColor& fill);
+  void RepaintQuestionView();
+  // The background `backgroundPicture` stretched to the view, null without one. It is
   // stretched when asked for, and again only for another view size or
   // another picture (the start lays the window out three times over, at
   // sizes nothing draws).
@@ -133,14 +133,14 @@ class MainScreen : public QWidget {
   QImage TimeStripBitmap;
 
   // --- Pictures the settings gave (ScreenSettings.h).
-  QImage imHaikei;               // background
+  QImage backgroundPicture;      // background
   QImage imTitlePicture;         // title
   QImage rouletteBitmap;         // roulette picture, 30 x 30
   std::vector<QImage> imlAnime;  // six pairs of character frames, 70 x 70 each
   std::vector<QImage> imlFruit;  // item pictures, at most 22
   // The result banners; with the host's `later` they may be left for their
   // first use, which makes them (MakeHeldBackBanners).
-  QImage imFinishPicture, imJikobestPicture, imSinkirokuPicture;
+  QImage finishBanner, personalBestBanner, newRecordBanner;
   std::function<void()> heldBackBanners;
   void MakeHeldBackBanners() {
     if (!heldBackBanners) return;
@@ -178,38 +178,38 @@ class MainScreen : public QWidget {
   bool AnswerShowsWrongColour() const;
 
   // --- Controls of the upper area.
-  QWidget* Panel5;
+  QWidget* topStripPanel;
   QPushButton* btPlayer;
-  QPushButton* btMondaiSentaku;
-  QPushButton* btKojinKiroku;
-  QPushButton* bbtZenkoku;
-  QLabel* imAnime0;
-  QLabel* imAnime1;
+  QPushButton* testChoiceButton;
+  QPushButton* personalRecordsButton;
+  QPushButton* contestButton;
+  QLabel* leftCharacterColumn;
+  QLabel* rightCharacterColumn;
   QLabel* imTitle;
-  QLabel* lbTitle0;
-  QLabel* lbTitle1;
-  QLabel* lbTitle2;
-  QLabel* lbTitle3;
+  QLabel* testNameCaption;
+  QLabel* questionCountCaption;
+  QLabel* recordCaption;
+  QLabel* askCountCaption;
   QLineEdit* edTitle;
-  QLineEdit* edMondaisuu;
-  QComboBox* cobKiroku;
-  QComboBox* cobKirokuGakunen;
-  QComboBox* cobKirokuKumi;
-  QComboBox* cobSyutudaisuu;
-  QCheckBox* cbSyutudaiJun;
+  QLineEdit* questionCountEdit;
+  QComboBox* recordCombo;
+  QComboBox* recordGradeCombo;
+  QComboBox* recordClassCombo;
+  QComboBox* askCountCombo;
+  QCheckBox* askInOrderCheck;
   QPushButton* bbSW;
   // The time strip and the question view.
   QLabel* imTime;
-  QWidget* pnImage1;
-  QLabel* Image1;
-  QLabel* imAutoKakurenPause;
-  QLabel* imAutoKakurenRestart;
-  ValueGauge* MyGauge1;
+  QWidget* questionViewPanel;
+  QLabel* questionView;
+  QLabel* autoProgressPauseMark;
+  QLabel* autoProgressRestartMark;
+  ValueGauge* progressGauge;
   // The lower area.
   QToolButton* bbUp;
   QToolButton* bbDown;
-  QLabel* lbMondaiIndex;
-  QLabel* lbMondaiTry;
+  QLabel* questionNumberLabel;
+  QLabel* roundLabel;
   QCheckBox* cbPicLock;
   QCheckBox* cbNumLock;
   QCheckBox* cbBGM;
@@ -218,49 +218,49 @@ class MainScreen : public QWidget {
   QLabel* lbVolume;
   QToolButton* bbSnd;
   QPlainTextEdit* memoAns;
-  QPushButton* btRensyuuKotae;
-  QPushButton* bbKakunin;
-  QPushButton* bbRensyuu;
+  QPushButton* showAnswerButton;
+  QPushButton* checkModeButton;
+  QPushButton* practiceModeButton;
   QSlider* mtbBGMPos;
   QCheckBox* cbPassword;
   QPushButton* bbBeginner;
   QPushButton* bbHint;
   QPushButton* bbKB;
-  QWidget* pnKakunin;
-  QSpinBox* udKakuninStart;
-  QSpinBox* udKakuninEnd;
+  QWidget* checkRangePanel;
+  QSpinBox* checkRangeStartSpin;
+  QSpinBox* checkRangeEndSpin;
   QToolButton* bbPrev;
   QToolButton* bbNext;
   QPushButton* btEditor;
   QPushButton* bbClose;
   QPushButton* bbPrint;
   // The records panel and what lies on it.
-  QWidget* pnKojinKiroku;
-  QLabel* lbKojinKiroku;
-  QTextEdit* reKojinKiroku;
-  QPushButton* btAllTestHyouji;
-  QWidget* pnKirokuTest;
+  QWidget* recordsPanel;
+  QLabel* personalRecordsCaption;
+  QTextEdit* personalRecordsText;
+  QPushButton* allResultsButton;
+  QWidget* testRecordsPanel;
   QTabWidget* pcTest;
   QWidget* tsGraph;
-  QWidget* tsZentaiJuni;
-  QLabel* lbKojinKirokuMes;
+  QWidget* everyonesRankingPage;
+  QLabel* recordsMessageLabel;
   QWidget* pnSelectGraph;
-  QRadioButton* rgGraph0;
-  QRadioButton* rgGraph1;
-  QWidget* pnSelectJuni;
+  QRadioButton* normalGraphRadio;
+  QRadioButton* allGraphRadio;
+  QWidget* rankingFilterPanel;
   QCheckBox* cbIncludeMyName;
-  QComboBox* cobSelectGakunen;
-  QComboBox* cobSelectKumi;
+  QComboBox* rankingGradeCombo;
+  QComboBox* rankingClassCombo;
   QSpinBox* spbtnTest;
-  QTextEdit* reZentaiJuni;
-  QScrollBar* ScrollBar1;
-  QWidget* MyGraphScroll1;
-  QPushButton* bbYasumijikan;
-  QPushButton* bbZenkokuJuni;
-  QPushButton* bbHyouka;
+  QTextEdit* everyonesRankingText;
+  QScrollBar* graphScrollBar;
+  QWidget* graphView;
+  QPushButton* restTimeButton;
+  QPushButton* contestRankingButton;
+  QPushButton* testFeedbackButton;
   QPushButton* bbTalk;
-  QPushButton* btKojinKirokuClose;
-  QWidget* pnKirokuFruit;
+  QPushButton* recordsCloseButton;
+  QWidget* restTimePanel;
   QTabWidget* pcFruit;
   QWidget* tsFruit;
   QWidget* tsLg;
@@ -269,16 +269,16 @@ class MainScreen : public QWidget {
   QWidget* tsNews;
   QPlainTextEdit* memoFruit;
   QPlainTextEdit* memoSpRule;
-  QLineEdit* edTmSankaPoint;
+  QLineEdit* tournamentPointsEdit;
   QPlainTextEdit* memoLg;
   QPlainTextEdit* memoWinnerTre;
   QPlainTextEdit* memoWinnerT;
   QPlainTextEdit* memoWinnerL;
   QTextEdit* reNews;
-  QLabel* imCM1;
-  QLabel* imCM2;
-  QLabel* imCM3;
-  QLabel* imCM4;
+  QLabel* adFrameTopLeft;
+  QLabel* adFrameBottomLeft;
+  QLabel* adFrameTopRight;
+  QLabel* adFrameBottomRight;
   // Controls are the screen's children; this lists every one by name.
   QWidget* Control(const QString& name) const;
 
@@ -292,14 +292,21 @@ class MainScreen : public QWidget {
 
  private:
   void BuildControls();
+  void BuildUpperArea();
+  void BuildQuestionArea();
+  void BuildLowerArea();
+  void BuildRecordsPanel();
+  void BuildRestTimePanel();
+  void SetFixedCaptionSizes();
+  void SetHints();
   void PreviewKeysOf(QWidget* widget);
 
   MainScreenHost host_;
   ScreenModeState ownMode_;
   std::unique_ptr<QuestionDisplay> display_;
-  QImage image1Picture_;
+  QImage questionViewPicture_;
   QImage stretchedBackground_;
-  qint64 stretchedBackgroundSource_ = 0;  // the cacheKey of the imHaikei stretched
+  qint64 stretchedBackgroundSource_ = 0;  // the cacheKey of the backgroundPicture stretched
   bool viewTitleDue_ = false;
   qint64 viewTitleLeftOn_ = 0;  // the cacheKey of the view's picture then
 };

@@ -86,7 +86,7 @@ class MainWindowActions : public MainScreenActions {
         bbPrintClick(form_);
         break;
       case KeyAction::TestChoice:
-        form_.TestChoice().btMondaiSentakuClick();
+        form_.TestChoice().TestChoiceClicked();
         break;
       case KeyAction::Editor:
         btEditorClick(form_);
@@ -190,7 +190,37 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::FormCreate(const StartOptions& options) {
-  // 1-3: the start tick, fresh random sequences, the banner, the system.
+  NoteStartFacts();
+  FollowApplicationState();
+  SetUpProgramFolder(options);
+  // An account that may not write the program folder would meet an access
+  // box at every data file of the start and could not choose a player: the
+  // start is refused with one box that says what to do, before anything is
+  // made, read or written.
+  if (!(options.mayWriteDataFolders ? options.mayWriteDataFolders() : MayWriteDataFolders(state_.Paths))) {
+    ShowFatal(ProgramFolderRefusalMessage(state_.Paths.ProgramFolder));
+    state_.StartupFlag = false;
+    return;
+  }
+  // The data folders; a newly made records folder marks a first run.
+  state_.StopwatchMode = true;
+  state_.FirstRun = CreateDataFolders(state_.Paths);
+  MakeHintBar();
+  // No mode is on at the start.
+  state_.CheckMode = false;
+  state_.PracticeMode = false;
+  MakeScreen();
+  MakeRunCourse();
+  choice_ = std::make_unique<TestChooser>(*this);
+  connect(screen_->testChoiceButton, &QPushButton::clicked, this, [this] { choice_->TestChoiceClicked(); });
+  connect(screen_->bbHint, &QPushButton::clicked, this, [this] { bbHintClick(); });
+  MakeQuestionMedia();
+  LoadSettingsAtStart(options);
+  FinishStart();
+}
+
+// The start tick, fresh random sequences, the banner, the system.
+void MainWindow::NoteStartFacts() {
   state_.StartTick = TickCount();
   MTRandomize();
   Randomize();
@@ -201,8 +231,12 @@ void MainWindow::FormCreate(const StartOptions& options) {
   struct utsname un {};
   state_.OsMajorVersion = uname(&un) == 0 ? std::atoi(un.release) : 0;
   state_.StartDirectory = QDir::currentPath().toStdString();
+  // The keyboard state.
+  state_.NumLockAtStart = keyboard_.KeyState(KeyboardState::NumLock) != 0;
+}
 
-  // 4: activation of the application.
+// Activation of the application.
+void MainWindow::FollowApplicationState() {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
       if (s == Qt::ApplicationActive)
@@ -211,10 +245,11 @@ void MainWindow::FormCreate(const StartOptions& options) {
         AppDeactivate();
     });
   }
-  // 5: the keyboard state.
-  state_.NumLockAtStart = keyboard_.KeyState(KeyboardState::NumLock) != 0;
+}
 
-  // 6-7: the paths of the program folder.
+// The paths of the program folder, the server test and the data store's
+// marker.
+void MainWindow::SetUpProgramFolder(const StartOptions& options) {
   std::string folder = options.programFolder;
   if (folder.empty()) folder = QCoreApplication::applicationDirPath().toStdString();
   folder = QFileInfo(QString::fromStdString(folder)).absoluteFilePath().toStdString();
@@ -222,39 +257,27 @@ void MainWindow::FormCreate(const StartOptions& options) {
   state_.CurrentSettingsFile = state_.Paths.StandardSettingsFile;
   MediaFolders().overrides = state_.Paths.PicturesSoundsFolder;
 
-  // 8: the server test.
+  // The server test.
   state_.ServerFlag = options.server ? *options.server : IsServerFolder(state_.Paths.ProgramFolder);
 
-  // 9: the data store's marker is the settings file.
+  // The data store's marker is the settings file.
   DataStore().DataMarkerPath = state_.CurrentSettingsFile;
   DataStore().QuitRequested = false;
+}
 
-  // An account that may not write the program folder would meet an access
-  // box at every data file of the start and could not choose a player: the
-  // start is refused with one box that says what to do, before anything is
-  // made, read or written.
-  if (!(options.mayWriteDataFolders ? options.mayWriteDataFolders() : MayWriteDataFolders(state_.Paths))) {
-    ShowFatal(ProgramFolderRefusalMessage(state_.Paths.ProgramFolder));
-    state_.StartupFlag = false;
-    return;
-  }
-
-  // 13-14: the data folders; a newly made records folder marks a first run.
-  state_.StopwatchMode = true;
-  state_.FirstRun = CreateDataFolders(state_.Paths);
-
-  // 15: hints, shown in the status bar.
-  stb1_ = new QStatusBar(this);
-  stb1_->setObjectName(QStringLiteral("stb1"));
+// Hints, shown in the status bar.
+void MainWindow::MakeHintBar() {
+  hintBar_ = new QStatusBar(this);
+  hintBar_->setObjectName(QStringLiteral("stb1"));
   // The hints in the system's status-bar font (proportional), as long as
   // they are.
-  stb1_->setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
-  setStatusBar(stb1_);
+  hintBar_->setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
+  setStatusBar(hintBar_);
   setStatusTip(QString::fromUtf8(kMainWindowHint));
-  state_.CheckMode = false;
-  state_.PracticeMode = false;
+}
 
-  // The pupil's screen with its controls, laid out for the screen it runs on.
+// The pupil's screen with its controls, laid out for the screen it runs on.
+void MainWindow::MakeScreen() {
   MainScreenHost host;
   host.settings = &state_.Settings;
   host.paths = &state_.Paths;
@@ -262,15 +285,17 @@ void MainWindow::FormCreate(const StartOptions& options) {
   host.run = &run_;
   host.mode = &mode_;
   host.window = this;
-  host.statusBarHeight = [this] { return stb1_ && stb1_->isVisible() ? stb1_->height() : 0; };
+  host.statusBarHeight = [this] { return hintBar_ && hintBar_->isVisible() ? hintBar_->height() : 0; };
   host.actions = std::make_shared<MainWindowActions>(*this);
   host.later = [this](std::function<void()> work) { AtFirstUse(std::move(work)); };
   screen_ = new MainScreen(host, this);
   setCentralWidget(screen_);
   // The rest-time rewards on the screen (before the run takes its rewards).
   LinkRestTimeRewards(*this);
+}
 
-  // The course of a run on the screen.
+// The course of a run on the screen.
+void MainWindow::MakeRunCourse() {
   RunCourseHost course;
   course.screen = screen_;
   course.state = &state_;
@@ -304,13 +329,11 @@ void MainWindow::FormCreate(const StartOptions& options) {
   course.answerModeChanged = [this] { neighbours_.ads->UpdateBannerTimer(); };
   course.drawBannerOnce = [this] { neighbours_.ads->DrawBannerOnce(); };
   course_ = new RunCourse(course, this);
+}
 
-  choice_ = std::make_unique<TestChooser>(*this);
-  connect(screen_->btMondaiSentaku, &QPushButton::clicked, this, [this] { choice_->btMondaiSentakuClick(); });
-  connect(screen_->bbHint, &QPushButton::clicked, this, [this] { bbHintClick(); });
-
-  // The media of the main window; the run's sounds go through the media
-  // layer (unless a test records them).
+// The media of the main window; the run's sounds go through the media
+// layer (unless a test records them).
+void MainWindow::MakeQuestionMedia() {
   QuestionMediaHost media;
   media.answerList = [this] { return &course_->AnswerList; };
   media.openWebPage = [this](const WebPageRequest& r) { OpenWebPage(r); };
@@ -342,13 +365,16 @@ void MainWindow::FormCreate(const StartOptions& options) {
     };
     RunSoundStopper() = [] { StopEffectSound(); };
   }
+}
 
-  // 20-21: the kept edit password no typed password matches; no player.
+// The players and the settings, and what joins the window with them.
+void MainWindow::LoadSettingsAtStart(const StartOptions& options) {
+  // The kept edit password no typed password matches; no player.
   state_.KeptEditPassword = RandomIdString(16, false);
   ResetPlayersAtStart(state_);
   SetCaption();
 
-  // 22: the settings.
+  // The settings.
   environment_ = options.environment ? *options.environment : LoadSettingsEnvironment::System();
   const QPalette palette = QApplication::palette();
   if (!options.environment) {
@@ -378,13 +404,15 @@ void MainWindow::FormCreate(const StartOptions& options) {
   LoadOperationStateOf(*this, kBlankPlayerName, true);
   state_.LoadingAtStart = false;
   ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
+}
 
-  // 23-24: the mode buttons unlit; the status bar shows the hint button's hint.
+void MainWindow::FinishStart() {
+  // The mode buttons unlit; the status bar shows the hint button's hint.
   neighbours_.testRun->DrawModeButtonCaption(TestRunServices::ModeButton::Kakunin, false);
   neighbours_.testRun->DrawModeButtonCaption(TestRunServices::ModeButton::Rensyuu, false);
-  stb1_->showMessage(QString::fromUtf8(kHintButtonHint));
+  hintBar_->showMessage(QString::fromUtf8(kHintButtonHint));
 
-  // 25: the server starts the connected-PC lists afresh.
+  // The server starts the connected-PC lists afresh.
   if (state_.ServerFlag) {
     for (int kind : {2, 4, 3, 5}) DeleteConnectedPCList(kind);
   }
@@ -557,16 +585,17 @@ void MainWindow::bbHintClick() {
   StopQuestionSound();
   if (state_.GuideTask >= 2) {
     ShowNotice("操作案内中は，ヒントの変更はできません。");
-    screen_->bbHint->setChecked(stb1_->isVisible());
+    screen_->bbHint->setChecked(hintBar_->isVisible());
     return;
   }
-  stb1_->setVisible(!stb1_->isVisible());
-  screen_->bbHint->setChecked(stb1_->isVisible());
-  if (stb1_->isVisible()) stb1_->showMessage(QString::fromUtf8(kHintButtonHint));
+  hintBar_->setVisible(!hintBar_->isVisible());
+  screen_->bbHint->setChecked(hintBar_->isVisible());
+  if (hintBar_->isVisible()) hintBar_->showMessage(QString::fromUtf8(kHintButtonHint));
   // The window fits its work area again, and the lower controls follow the
   // gauge, which moved by the status bar's height.
   ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
-  if (state_.CheckMode) screen_->pnImage1->move(screen_->pnImage1->x(), screen_->Metrics.StripTop);
+  if (state_.CheckMode)
+    screen_->questionViewPanel->move(screen_->questionViewPanel->x(), screen_->Metrics.StripTop);
   LayoutMainForm(*screen_);
   neighbours_.rewards->UpdateTitleAnimation();
 }

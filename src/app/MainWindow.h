@@ -114,7 +114,7 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   int RegisterConnectedPC(int kind) override;
   void DeleteConnectedPCList(int kind) override;
 
-  QStatusBar* stb1() const override { return stb1_; }
+  QStatusBar* HintBar() const override { return hintBar_; }
   // The pupil's screen: every control of the main window, the question
   // picture and the keyboard map.
   MainScreen* Screen() const override { return screen_; }
@@ -156,6 +156,16 @@ class MainWindow : public QMainWindow, public MainWindowHost {
 
  private:
   void FormCreate(const StartOptions& options);
+  // The steps of FormCreate.
+  void NoteStartFacts();
+  void FollowApplicationState();
+  void SetUpProgramFolder(const StartOptions& options);
+  void MakeHintBar();
+  void MakeScreen();
+  void MakeRunCourse();
+  void MakeQuestionMedia();
+  void LoadSettingsAtStart(const StartOptions& options);
+  void FinishStart();
   void FormShow();
   // The window fitted to the screen's work area, its lower controls hung
   // from the gauge's place.
@@ -168,7 +178,7 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   Neighbours neighbours_;
   LoadSettingsEnvironment environment_;
   KeyboardState keyboard_;
-  QStatusBar* stb1_ = nullptr;
+  QStatusBar* hintBar_ = nullptr;
   LoadedTest test_;
   TestRunState run_;
   ScreenModeState mode_;

@@ -47,7 +47,7 @@ class ShellHost {
   // picture and the keyboard map.
   virtual MainScreen* Screen() const = 0;
   virtual KeyboardState& KeyboardInfo() = 0;
-  virtual QStatusBar* stb1() const = 0;
+  virtual QStatusBar* HintBar() const = 0;
   // Sets the caption: "ぺるもら", " - Server" on the server.
   virtual void SetCaption() = 0;
   // Reads the current settings file again (after the settings window's OK).

@@ -128,7 +128,7 @@ std::function<bool(const std::string&, const std::string&, bool, const std::stri
 
 }  // namespace
 
-QWidget* CreateShowSozaiInfoWindow(MainWindowHost& form) {
+QWidget* CreateMaterialInfoWindow(MainWindowHost& form) {
   auto* dialog = new MaterialInfoWindow(form.State().Paths);
   dialog->OpenViewer = MaterialViewers(form);
   dialog->showHelp = [&form] {
@@ -144,11 +144,11 @@ void ShowEditorMaterialInfo(MainWindowHost& form) {
   MaterialInfoWindow* dialog = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = dynamic_cast<MaterialInfoWindow*>(w)) dialog = d;
-  if (!dialog) dialog = static_cast<MaterialInfoWindow*>(StartupWindow(kShowSozaiInfoOrder));
+  if (!dialog) dialog = static_cast<MaterialInfoWindow*>(StartupWindow(kMaterialInfoOrder));
   if (!dialog) {
     // Without the start's windows (a window made alone, as tests do): one
     // of its own, kept until the program ends.
-    dialog = static_cast<MaterialInfoWindow*>(CreateShowSozaiInfoWindow(form));
+    dialog = static_cast<MaterialInfoWindow*>(CreateMaterialInfoWindow(form));
   }
   SozaiInfoSource source;
   source.pageText = editor->TestRichEdit()->Text().toStdString();
@@ -211,7 +211,7 @@ QWidget* CreateMaterialManagerWindow(MainWindowHost& form) {
   return window;
 }
 
-QWidget* CreateRenbanRenameWindow(MainWindowHost&) { return new SerialRenameWindow; }
+QWidget* CreateSerialRenameWindow(MainWindowHost&) { return new SerialRenameWindow; }
 
 QWidget* CreateShowResWindow(MainWindowHost&) { return new ResultListDialog; }
 

@@ -14,7 +14,7 @@ QWidget* CreateMaterialManagerWindow(MainWindowHost& form);
 // Start-up windows 51, 52 and 27: the serial renaming, the result list and
 // the test choice (the manager shows its own for each use, so the start
 // leaves them for a first use of their own).
-QWidget* CreateRenbanRenameWindow(MainWindowHost& form);
+QWidget* CreateSerialRenameWindow(MainWindowHost& form);
 QWidget* CreateShowResWindow(MainWindowHost& form);
 QWidget* CreateChooseTestWindow(MainWindowHost& form);
 // Start-up window 53, "テスト素材の記述を修正" (the manager shows its own for
@@ -22,8 +22,8 @@ QWidget* CreateChooseTestWindow(MainWindowHost& form);
 QWidget* CreateCorrectTestWindow(MainWindowHost& form);
 // Start-up window 44, "テスト素材確認" (made at its first showing), and its
 // showing from the editor's property dialog with the live text of the test page.
-inline constexpr int kShowSozaiInfoOrder = 44;
-QWidget* CreateShowSozaiInfoWindow(MainWindowHost& form);
+inline constexpr int kMaterialInfoOrder = 44;
+QWidget* CreateMaterialInfoWindow(MainWindowHost& form);
 void ShowEditorMaterialInfo(MainWindowHost& form);
 
 }  // namespace pm

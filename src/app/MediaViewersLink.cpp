@@ -175,7 +175,7 @@ class ViewersJoint : public QObject {
       return tools;
     };
     windows->repaintQuestion = [&form] {
-      if (form.Screen()) form.Screen()->RepaintImage1();
+      if (form.Screen()) form.Screen()->RepaintQuestionView();
     };
     form.Media().SetWindows(windows);
     auto previous = form.FeatureKeyActions();
@@ -216,7 +216,7 @@ ViewerHost MakeViewerHost(MainWindowHost& form) {
   h.autoProgressRunning = [&form] { return form.Mode().autoProgressRunning; };
   h.mainWindowGeometry = [&form] { return form.Window().frameGeometry(); };
   h.questionPicturePanel = [&form] {
-    QWidget* panel = form.Screen() ? form.Screen()->pnImage1 : nullptr;
+    QWidget* panel = form.Screen() ? form.Screen()->questionViewPanel : nullptr;
     if (!panel) return QRect(form.Window().pos() + QPoint(8, 120), QSize(400, 300));
     return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
   };

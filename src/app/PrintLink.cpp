@@ -91,31 +91,30 @@ void bbPrintClick(MainWindowHost& form) {
   WorksheetPrintWindow* print = FindPrintWindow();
   if (!print) return;
   MainState& s = form.State();
-  // 1.
   form.StopQuestionSound();
-  // 2.
+  // Only the server prints.
   print->mayPrint = IsPrintServer(s);
   if (!print->mayPrint) {
     ShowNotice("サーバーではないので，プリント印刷はできません。");
     return;
   }
-  // 3.
+  // There must be a text to print: the open test or the editor's.
   const bool editorHasText = print->source.editorText && print->source.editorText().has_value();
   if (form.Test().testPath.empty() && !editorHasText) {
     ShowNotice("印刷する本文がありません。\r\n\r\nテストを選択するか，編集モードで本文を入力して下さい。");
     return;
   }
-  // 4.
+  // Printing is the teacher's: the edit password is asked for.
   if (!s.TeacherEditMode) {
     ToggleTeacherEditMode(form, 1);
     if (!s.TeacherEditMode) return;
   }
-  // 5.
+  // The print window for the open test, named in its caption.
   print->source.testPath = form.Test().testPath;
   print->setWindowTitle(QStringLiteral("プリント印刷 ～ ") +
                         QFileInfo(QString::fromStdString(form.Test().testPath)).completeBaseName());
   print->exec();
-  // 6. The answer box leaves its focused state, and a running question is
+  // The answer box leaves its focused state, and a running question is
   // shown again (the pages used the question display's state).
   RunCourse& course = form.Course();
   course.memoAnsExit(nullptr);

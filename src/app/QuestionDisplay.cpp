@@ -164,13 +164,13 @@ void QuestionDisplay::ForgetPrepared() {
 
 void QuestionDisplay::ShowQuestionIndex(int number, int total) {
   if (number == -1) {
-    screen_.lbMondaiIndex->clear();
-    screen_.lbMondaiTry->clear();
+    screen_.questionNumberLabel->clear();
+    screen_.roundLabel->clear();
     return;
   }
-  screen_.lbMondaiIndex->setText(QStringLiteral("%1 / %2").arg(number).arg(total));
+  screen_.questionNumberLabel->setText(QStringLiteral("%1 / %2").arg(number).arg(total));
   const int round = screen_.Host().run ? screen_.Host().run->RoundCount : 0;
-  screen_.lbMondaiTry->setText(QString::number(round + 1) + QStringLiteral("巡目"));
+  screen_.roundLabel->setText(QString::number(round + 1) + QStringLiteral("巡目"));
 }
 
 void QuestionDisplay::ParseSoundTag(std::string& text) {
@@ -227,7 +227,7 @@ void QuestionDisplay::LoadQuestionPicture(int index, bool lock, int& pictureTop)
   int w = picture.width();
   int h = picture.height();
   // The room from the top of the question panel down to the gauge.
-  const int heightLimit = screen_.MyGauge1->y() - screen_.pnImage1->y() - 3;
+  const int heightLimit = screen_.progressGauge->y() - screen_.questionViewPanel->y() - 3;
   if (w > pictureWidthLimit_ - t.SideMargin) {
     const int limit = std::max(1, pictureWidthLimit_ - t.SideMargin);
     h = static_cast<int>(std::nearbyint(static_cast<double>(limit) * h / picture.width()));
@@ -441,7 +441,7 @@ std::string QuestionDisplay::BuildAnswers(std::string text, bool hide, bool chec
 
 void QuestionDisplay::ShowDisplayErrorText() {
   const SettingsValues& s = Settings();
-  QImage& view = screen_.Image1Picture();
+  QImage& view = screen_.QuestionViewPicture();
   view.fill(BackgroundColor());
   QPainter p(&view);
   p.setFont(TypesetCanvas::fontOf(Or(s.TextFontName, QStringLiteral("ＭＳ ゴシック")), s.TextFontSize));
@@ -449,7 +449,7 @@ void QuestionDisplay::ShowDisplayErrorText() {
   p.drawText(typesetter.SideMargin, typesetter.TopMargin + p.fontMetrics().ascent(),
              QString::fromUtf8(kDisplayErrorText));
   p.end();
-  screen_.RepaintImage1();
+  screen_.RepaintQuestionView();
 }
 
 int QuestionDisplay::ReportDisplayError(int position) {
@@ -463,7 +463,7 @@ int QuestionDisplay::ReportDisplayError(int position) {
 }
 
 void QuestionDisplay::CopyToView() {
-  QImage& view = screen_.Image1Picture();
+  QImage& view = screen_.QuestionViewPicture();
   const QImage& b = typesetter.QuestionBitmap;
   view.fill(BackgroundColor());
   QPainter p(&view);
@@ -478,11 +478,11 @@ void QuestionDisplay::CopyToView() {
     p.drawPolygon(arrow, 3);
   }
   p.end();
-  screen_.RepaintImage1();
+  screen_.RepaintQuestionView();
 }
 
 bool QuestionDisplay::ScrollQuestion(int step) {
-  const int most = std::max(0, typesetter.QuestionBitmap.height() - screen_.Image1Picture().height());
+  const int most = std::max(0, typesetter.QuestionBitmap.height() - screen_.QuestionViewPicture().height());
   const int next = std::clamp(QuestionScrollTop + step, 0, most);
   if (next == QuestionScrollTop) return false;
   QuestionScrollTop = next;
@@ -493,29 +493,61 @@ bool QuestionDisplay::ScrollQuestion(int step) {
 bool QuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int position, bool update, bool hide,
                                    int gaugePosition) {
   MainScreenHost& host = screen_.Host();
-  ScreenModeState& mode = screen_.Mode();
-  const SettingsValues& s = Settings();
   if (!host.test || !host.run) return false;
-  LoadedTest& test = *host.test;
-  TestRunState& run = *host.run;
-  QuestionTypesetter& t = typesetter;
+  StartShowing();
+  bool waiting = false;
+  const std::optional<int> index = PickQuestion(position, update, gaugePosition, waiting);
+  if (waiting) return true;
+  if (!index) return false;
+  ShownIndex = *index;
+  StartFromTestValues(answerList);
 
-  // 1. Set-up.
-  t.outputTarget = OutputTarget::QuestionView;
-  t.SideMargin = 20;
-  t.TopMargin = 20;
+  bool failed = false;
+  try {
+    std::string text = DisplayText(*index, hide, answerList);
+    ShownText = text;
+    const bool lock = screen_.cbPicLock->isChecked();
+    const int pictureTop = LayOutQuestion(text, answerList, hide, lock);
+    if (!hide && !PreparedExplanationText.empty()) LayOutExplanation(pictureTop, lock);
+    if (Settings().WebLinkedDisplay && !WebLinkWords.empty()) typesetter.DrawWebLinkUnderlines();
+    MediaCycleItem = 255;
+  } catch (...) {
+    failed = true;  // whatever the mark-up did, the view shows the error text
+  }
+
+  if (failed) {
+    ++DisplayErrorCount;
+    ShowDisplayErrorText();
+    if (DisplayErrorCount == 1) ReportDisplayError(position);
+  } else {
+    QuestionScrollTop = 0;
+    CopyToView();
+  }
+  SetUpAnswerBox(answerList);
+  StartQuestionSound(hide);
+  return !failed;
+}
+
+void QuestionDisplay::StartShowing() {
+  typesetter.outputTarget = OutputTarget::QuestionView;
+  typesetter.SideMargin = 20;
+  typesetter.TopMargin = 20;
   SoundStarted = false;
   screen_.Actions().StopQuestionMedia();
+}
 
-  // 2. The question index and the labels.
-  ValueGauge& gauge = *screen_.MyGauge1;
+std::optional<int> QuestionDisplay::PickQuestion(int position, bool update, int gaugePosition,
+                                                 bool& waiting) {
+  const ScreenModeState& mode = screen_.Mode();
+  TestRunState& run = *screen_.Host().run;
+  ValueGauge& gauge = *screen_.progressGauge;
   int a = 0;
   const bool check = mode.checkMode;
   const bool practice = mode.practiceMode;
   try {
     if (check) {
       if (run.TestPosition == -1) {
-        const int start = screen_.udKakuninStart->value();
+        const int start = screen_.checkRangeStartSpin->value();
         a = start + position - 1;
         if (update) {
           gauge.SetValuePos(gaugePosition != -1 ? gaugePosition : start + position);
@@ -529,9 +561,11 @@ bool QuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int pos
           ShowQuestionIndex(gauge.ValuePos(), gauge.ValueMax);
         }
       }
-      screen_.btRensyuuKotae->setText(practice ? QStringLiteral("解答") : QStringLiteral("答え"));
-      screen_.btRensyuuKotae->setProperty("tag", 0);
-      if (mode.autoProgressRunning && mode.autoProgressWaiting) return true;
+      screen_.showAnswerButton->setText(practice ? QStringLiteral("解答") : QStringLiteral("答え"));
+      screen_.showAnswerButton->setProperty("tag", 0);
+      // The automatic progress of a check-practice run waits: nothing more
+      // is shown.
+      if (mode.autoProgressRunning && mode.autoProgressWaiting) waiting = true;
     } else if (practice) {
       if (run.TestPosition == -1) {
         a = run.RunList.at(position);
@@ -549,165 +583,173 @@ bool QuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int pos
           ShowQuestionIndex(gauge.ValuePos(), static_cast<int>(run.OrderList.size()));
         }
       }
-      screen_.btRensyuuKotae->setText(QStringLiteral("解答"));
-      screen_.btRensyuuKotae->setProperty("tag", 0);
+      screen_.showAnswerButton->setText(QStringLiteral("解答"));
+      screen_.showAnswerButton->setProperty("tag", 0);
     } else {
       if (update) {
         gauge.SetValuePos(position);
         ShowQuestionIndex(position, gauge.ValueMax);
       }
-      if (run.OrderList.empty()) return false;
+      if (run.OrderList.empty()) return std::nullopt;
       a = run.OrderList.at(position);
     }
   } catch (const std::out_of_range&) {
-    return false;  // no such position in the run
+    return std::nullopt;  // no such position in the run
   }
-  ShownIndex = a;
+  return a;
+}
 
-  // 3. Each question starts from the test's values.
+void QuestionDisplay::StartFromTestValues(std::vector<std::string>& answerList) {
+  LoadedTest& test = *screen_.Host().test;
   test.displayFormat = test.testDisplayFormat;
   test.questionFontSize = test.testFontSize;
   test.answerFrameSetting = test.testAnswerFrameSetting;
   test.choiceSymbols = test.testChoiceSymbols;
   DisplayErrorCount = 0;
   answerList.clear();
+}
 
-  bool failed = false;
-  try {
-    // 4. A question the body check found faulty fails at once.
-    if (a < 0 || a >= static_cast<int>(test.questionTable.size()) ||
-        std::binary_search(test.errorQuestionList.begin(), test.errorQuestionList.end(), a))
-      throw std::runtime_error("faulty question");
-    // So does a line beyond what the typesetter takes, before anything
-    // walks it (TypesetLimits.h).
-    CheckTypesetBounds(test.questionTable[static_cast<std::size_t>(a)]);
-    // 5. Preparation, kept while the same question is shown again.
-    if (a != PreparedQuestionIndex || PreparedQuestionText.empty()) PrepareQuestion(a);
-    std::string text = PreparedQuestionText;
-    screen_.bbSnd->setVisible(!QuestionSoundPath.empty() && SoundUsePlayer == 0);
-    // 6.
-    ReplaceReturnMarks(text);
-    // 7. Answer brackets and the answer list.
-    const bool checkOnly = check && !practice;
-    text = BuildAnswers(text, hide, checkOnly, answerList);
-    // 8. Choice numbers.
-    const int symbols = test.choiceSymbols;
-    ReplaceAllIn(text, std::string(1, kChoiceClose),
-                 symbols >= 1 && symbols <= 4 ? "." : (symbols >= 5 && symbols <= 8 ? ")" : ""));
+std::string QuestionDisplay::DisplayText(int index, bool hide, std::vector<std::string>& answerList) {
+  const LoadedTest& test = *screen_.Host().test;
+  const ScreenModeState& mode = screen_.Mode();
+  // A question the body check found faulty fails at once.
+  if (index < 0 || index >= static_cast<int>(test.questionTable.size()) ||
+      std::binary_search(test.errorQuestionList.begin(), test.errorQuestionList.end(), index))
+    throw std::runtime_error("faulty question");
+  // So does a line beyond what the typesetter takes, before anything
+  // walks it (TypesetLimits.h).
+  CheckTypesetBounds(test.questionTable[static_cast<std::size_t>(index)]);
+  // The preparation is kept while the same question is shown again.
+  if (index != PreparedQuestionIndex || PreparedQuestionText.empty()) PrepareQuestion(index);
+  std::string text = PreparedQuestionText;
+  screen_.bbSnd->setVisible(!QuestionSoundPath.empty() && SoundUsePlayer == 0);
+  ReplaceReturnMarks(text);
+  // The answer brackets become frames or answers, and give the answer list.
+  const bool checkOnly = mode.checkMode && !mode.practiceMode;
+  text = BuildAnswers(text, hide, checkOnly, answerList);
+  // The choice numbers' closing mark.
+  const int symbols = test.choiceSymbols;
+  ReplaceAllIn(text, std::string(1, kChoiceClose),
+               symbols >= 1 && symbols <= 4 ? "." : (symbols >= 5 && symbols <= 8 ? ")" : ""));
+  return text;
+}
 
-    ShownText = text;
-    // 9. Layout.
-    const QSize view = screen_.Image1->size().expandedTo(QSize(1, 1));
-    t.QuestionBitmap = QImage(view, QImage::Format_RGB32);
-    const bool formula = test.displayFormat == 2;
-    const QString formulaFont = Or(s.FormulaFontName, QStringLiteral("ＭＳ Ｐゴシック"));
-    const QString textFont = Or(s.TextFontName, QStringLiteral("ＭＳ ゴシック"));
-    t.settings.formulaFontName = formulaFont;
-    t.settings.questionColor = Or(s.QuestionTextColour, Qt::black);
-    t.settings.answerColor = Or(s.AnswerColour, Qt::red);
-    t.settings.explanationColor = Or(s.ExplanationColour, Qt::blue);
-    t.settings.backgroundColor = BackgroundColor();
-    t.settings.subSupRatio = s.SuperSubPercent;
-    t.settings.readingRatio = s.FuriganaPercent;
-    t.settings.lineGapRatio = s.LineSpacingPercent;
-    t.settings.readingNoOverlap = s.FuriganaClear;
-    t.settings.pictureCharBaseline = s.PictureBaseline;
-    t.settings.lineStartForbidden = s.LineStartForbidden;
-    t.settings.lineEndForbidden = s.LineEndForbidden;
-    t.settings.webLinkDisplay = s.WebLinkedDisplay;
-    t.settings.forcedHalfWidthChars = test.forcedHalfWidthChars;
-    t.settings.calcOff = test.calcOff;
-    t.fontName = formula ? formulaFont : textFont;
-    if (test.questionFontSize <= 0) test.questionFontSize = formula ? s.FormulaFontSize : s.TextFontSize;
-    t.fontSize = test.questionFontSize;
-    t.QuestionFontSize = test.questionFontSize;
-    t.DisplayFormat = formula ? 2 : 1;
-    t.QuestionBitmap.fill(BackgroundColor());
-    t.centringSuppressed = false;
-    t.PictureChars.clear();
-    const std::string materials = MaterialFolder();
-    t.pictureLoader = [materials](const std::string& name) {
-      return QImage(QString::fromStdString(ResolvePath(materials + "画像/", name)));
-    };
-    t.PrepareAnswerFrames(static_cast<int>(answerList.size()), static_cast<int>(WebLinkWords.size()));
-    // Pictures.
-    PictureNames[0].clear();
-    PictureNames[1].clear();
-    PictureRects[0] = PictureRects[1] = QRect();
-    pictureWidthLimit_ = test.pictureMaxWidth > 0 ? test.pictureMaxWidth : s.MaxPictureWidth;
-    t.sidePicture = SidePicture{};
-    ParsePictureTag(text, 0);
+void QuestionDisplay::SetUpTypesetter() {
+  const SettingsValues& s = Settings();
+  LoadedTest& test = *screen_.Host().test;
+  QuestionTypesetter& t = typesetter;
+  const QSize view = screen_.questionView->size().expandedTo(QSize(1, 1));
+  t.QuestionBitmap = QImage(view, QImage::Format_RGB32);
+  const bool formula = test.displayFormat == 2;
+  const QString formulaFont = Or(s.FormulaFontName, QStringLiteral("ＭＳ Ｐゴシック"));
+  t.settings.formulaFontName = formulaFont;
+  t.settings.questionColor = Or(s.QuestionTextColour, Qt::black);
+  t.settings.answerColor = Or(s.AnswerColour, Qt::red);
+  t.settings.explanationColor = Or(s.ExplanationColour, Qt::blue);
+  t.settings.backgroundColor = BackgroundColor();
+  t.settings.subSupRatio = s.SuperSubPercent;
+  t.settings.readingRatio = s.FuriganaPercent;
+  t.settings.lineGapRatio = s.LineSpacingPercent;
+  t.settings.readingNoOverlap = s.FuriganaClear;
+  t.settings.pictureCharBaseline = s.PictureBaseline;
+  t.settings.lineStartForbidden = s.LineStartForbidden;
+  t.settings.lineEndForbidden = s.LineEndForbidden;
+  t.settings.webLinkDisplay = s.WebLinkedDisplay;
+  t.settings.forcedHalfWidthChars = test.forcedHalfWidthChars;
+  t.settings.calcOff = test.calcOff;
+  t.fontName = formula ? formulaFont : TextFontName();
+  if (test.questionFontSize <= 0) test.questionFontSize = formula ? s.FormulaFontSize : s.TextFontSize;
+  t.fontSize = test.questionFontSize;
+  t.QuestionFontSize = test.questionFontSize;
+  t.DisplayFormat = formula ? 2 : 1;
+  t.QuestionBitmap.fill(BackgroundColor());
+  t.centringSuppressed = false;
+  t.PictureChars.clear();
+  const std::string materials = MaterialFolder();
+  t.pictureLoader = [materials](const std::string& name) {
+    return QImage(QString::fromStdString(ResolvePath(materials + "画像/", name)));
+  };
+}
+
+QString QuestionDisplay::TextFontName() const {
+  return Or(Settings().TextFontName, QStringLiteral("ＭＳ ゴシック"));
+}
+
+int QuestionDisplay::LayOutQuestion(std::string& text, std::vector<std::string>& answerList, bool hide,
+                                    bool lock) {
+  const SettingsValues& s = Settings();
+  const LoadedTest& test = *screen_.Host().test;
+  QuestionTypesetter& t = typesetter;
+  SetUpTypesetter();
+  t.PrepareAnswerFrames(static_cast<int>(answerList.size()), static_cast<int>(WebLinkWords.size()));
+  // The question's picture.
+  PictureNames[0].clear();
+  PictureNames[1].clear();
+  PictureRects[0] = PictureRects[1] = QRect();
+  pictureWidthLimit_ = test.pictureMaxWidth > 0 ? test.pictureMaxWidth : s.MaxPictureWidth;
+  t.sidePicture = SidePicture{};
+  ParsePictureTag(text, 0);
+  t.LineStartX = t.SideMargin;
+  t.NextLineTop = t.TopMargin;
+  t.FrameInset = frameInset_;
+  int pictureTop = t.TopMargin;
+  LoadQuestionPicture(0, lock, pictureTop);
+  // The parts of each frame: as many as the answer has words.
+  t.AnswerFrameParts.clear();
+  int part = 0;
+  for (std::string& entry : answerList) {
+    entry = RemoveReadings(entry);
+    std::string first = GetField(kAltSeparator, entry, 0);
+    ReplaceAllIn(first, "　", " ");
+    const int n = CountFields(' ', first);
+    t.AnswerFrameParts.push_back({part, part + std::max(0, n - 1)});
+    part += std::max(n, 0);
+  }
+  t.CurrentAnswerPart = 0;
+  t.LayoutQuestionText(text, t.settings.questionColor, true, BackgroundColor());
+  FramesShown = hide;
+  if (hide) t.DrawAnswerFrames();
+  return pictureTop;
+}
+
+void QuestionDisplay::LayOutExplanation(int pictureTop, bool lock) {
+  const SettingsValues& s = Settings();
+  const LoadedTest& test = *screen_.Host().test;
+  QuestionTypesetter& t = typesetter;
+  std::string explanation = PreparedExplanationText;
+  ReplaceAllIn(explanation, "{解説}", s.ExplanationMark);
+  ReplaceAllIn(explanation, "{暗記}", s.MemoriseMark);
+  ReplaceReturnMarks(explanation);
+  t.DisplayFormat = 1;
+  t.centringSuppressed = true;
+  ParsePictureTag(explanation, 1);
+  t.fontName = TextFontName();
+  t.fontSize = std::min(s.TextFontSize, test.questionFontSize);
+  // Below the question and below its picture.
+  const int explanationStart = std::max(t.TopMargin, pictureTop);
+  if (t.NextLineTop < explanationStart) {
     t.LineStartX = t.SideMargin;
-    t.NextLineTop = t.TopMargin;
-    t.FrameInset = frameInset_;
-    int pictureTop = t.TopMargin;
-    int explanationStart = t.TopMargin;
-    const bool lock = screen_.cbPicLock->isChecked();
-    LoadQuestionPicture(0, lock, pictureTop);
-    // The parts of each frame: as many as the answer has words.
-    t.AnswerFrameParts.clear();
-    int part = 0;
-    for (std::string& entry : answerList) {
-      entry = RemoveReadings(entry);
-      std::string first = GetField(kAltSeparator, entry, 0);
-      ReplaceAllIn(first, "　", " ");
-      const int n = CountFields(' ', first);
-      t.AnswerFrameParts.push_back({part, part + std::max(0, n - 1)});
-      part += std::max(n, 0);
-    }
-    t.CurrentAnswerPart = 0;
-    t.LayoutQuestionText(text, t.settings.questionColor, true, BackgroundColor());
-    FramesShown = hide;
-    if (hide) t.DrawAnswerFrames();
-
-    // 10. The explanation part in check mode.
-    if (!hide && !PreparedExplanationText.empty()) {
-      std::string explanation = PreparedExplanationText;
-      ReplaceAllIn(explanation, "{解説}", s.ExplanationMark);
-      ReplaceAllIn(explanation, "{暗記}", s.MemoriseMark);
-      ReplaceReturnMarks(explanation);
-      t.DisplayFormat = 1;
-      t.centringSuppressed = true;
-      ParsePictureTag(explanation, 1);
-      t.fontName = textFont;
-      t.fontSize = std::min(s.TextFontSize, test.questionFontSize);
-      explanationStart = std::max(explanationStart, pictureTop);
-      if (t.NextLineTop < explanationStart) {
-        t.LineStartX = t.SideMargin;
-        t.NextLineTop = explanationStart;
-      }
-      t.NextLineTop += t.TopMargin / 2;
-      t.PrepareAnswerFrames(0, 0);
-      t.AnswerFrameParts.clear();
-      t.sidePicture = SidePicture{};
-      t.LineStartX = t.SideMargin;
-      if (ExplanationMarkKind != 0) {
-        t.LayoutQuestionText(ExplanationMarkKind == 1 ? s.ExplanationMark : s.MemoriseMark,
-                             t.settings.explanationColor, true, BackgroundColor());
-        if (!PictureNames[1].empty()) t.NextLineTop -= t.TopMargin;
-      }
-      int explanationPictureTop = std::max(explanationStart, t.NextLineTop);
-      if (!PictureNames[1].empty()) LoadQuestionPicture(1, lock, explanationPictureTop);
-      t.LayoutQuestionText(explanation, t.settings.explanationColor, true, BackgroundColor());
-    }
-    // 11.
-    if (s.WebLinkedDisplay && !WebLinkWords.empty()) t.DrawWebLinkUnderlines();
-    MediaCycleItem = 255;
-  } catch (...) {
-    failed = true;  // whatever the mark-up did, the view shows the error text
+    t.NextLineTop = explanationStart;
   }
-
-  if (failed) {
-    ++DisplayErrorCount;
-    ShowDisplayErrorText();
-    if (DisplayErrorCount == 1) ReportDisplayError(position);
-  } else {
-    // 12. Showing.
-    QuestionScrollTop = 0;
-    CopyToView();
+  t.NextLineTop += t.TopMargin / 2;
+  t.PrepareAnswerFrames(0, 0);
+  t.AnswerFrameParts.clear();
+  t.sidePicture = SidePicture{};
+  t.LineStartX = t.SideMargin;
+  if (ExplanationMarkKind != 0) {
+    t.LayoutQuestionText(ExplanationMarkKind == 1 ? s.ExplanationMark : s.MemoriseMark,
+                         t.settings.explanationColor, true, BackgroundColor());
+    if (!PictureNames[1].empty()) t.NextLineTop -= t.TopMargin;
   }
+  int explanationPictureTop = std::max(explanationStart, t.NextLineTop);
+  if (!PictureNames[1].empty()) LoadQuestionPicture(1, lock, explanationPictureTop);
+  t.LayoutQuestionText(explanation, t.settings.explanationColor, true, BackgroundColor());
+}
 
-  // 13. The answer box.
+void QuestionDisplay::SetUpAnswerBox(const std::vector<std::string>& answerList) {
+  const SettingsValues& s = Settings();
+  const LoadedTest& test = *screen_.Host().test;
+  // Japanese input where the test asks for it, or where an answer needs it.
   if (test.answerInputMode == 1)
     AnswerJapaneseInput = true;
   else if (test.answerInputMode == 2)
@@ -723,14 +765,15 @@ bool QuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int pos
   if (size < s.TextFontSize) size = s.TextFontSize;
   AnswerBoxFontSize = size;
   SetAnswerBoxFont(*screen_.memoAns, PointSizeToPixels(size));
+}
 
-  // 14. The sound starts when the answers are hidden or it asks to.
+void QuestionDisplay::StartQuestionSound(bool hide) {
+  // The sound starts when the answers are hidden or it asks to.
   if (!QuestionSoundPath.empty() && (hide || SoundAutoPlay == 1)) {
     SoundStarted = true;
     screen_.Actions().OpenMedia(SoundUsePlayer ? 1 : 3, QuestionSoundPath);
     if (SoundUsePlayer) MediaCycleItem = 1;
   }
-  return !failed;
 }
 
 }  // namespace pm

@@ -1,6 +1,6 @@
 #pragma once
 // The question display of the main mode: question n of the current run in
-// the question view `Image1` of the main screen, in check, practice,
+// the question view `questionView` of the main screen, in check, practice,
 // check-practice and test mode. It prepares the converted question line
 // (answer frames, hints or shown answers, random numbers, choices and word
 // groups, the question's picture and sound, the explanation part), fills the
@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QRect>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ class QuestionDisplay {
   // question could not be shown (the error text stands in the view).
   bool ShowQuestion(std::vector<std::string>& answerList, int position, bool update, bool hide,
                     int gaugePosition = -1);
-  // "n / total" in lbMondaiIndex and the round in lbMondaiTry; -1 empties both.
+  // "n / total" in questionNumberLabel and the round in roundLabel; -1 empties both.
   void ShowQuestionIndex(int number, int total);
   // Paints the error text on the view.
   void ShowDisplayErrorText();
@@ -105,6 +106,27 @@ class QuestionDisplay {
   void LoadQuestionPicture(int index, bool lock, int& pictureTop);
   void ParseSoundTag(std::string& text);
   void CopyToView();
+  // The steps of ShowQuestion.
+  void StartShowing();
+  // The question index at `position` of the run, with the gauge and the
+  // index labels set; none when the run has no such position. `waiting`:
+  // the automatic progress of a check-practice run waits, nothing more is
+  // shown.
+  std::optional<int> PickQuestion(int position, bool update, int gaugePosition, bool& waiting);
+  // Each question starts from the test's values.
+  void StartFromTestValues(std::vector<std::string>& answerList);
+  // The prepared line of the question with its answers (framed when
+  // `hide`) and choice numbers; throws for a faulty question.
+  std::string DisplayText(int index, bool hide, std::vector<std::string>& answerList);
+  void SetUpTypesetter();
+  QString TextFontName() const;
+  // Lays the question out with its picture; returns the top below the
+  // picture, where the explanation may start.
+  int LayOutQuestion(std::string& text, std::vector<std::string>& answerList, bool hide, bool lock);
+  // The explanation part below it (check mode).
+  void LayOutExplanation(int pictureTop, bool lock);
+  void SetUpAnswerBox(const std::vector<std::string>& answerList);
+  void StartQuestionSound(bool hide);
 
   MainScreen& screen_;
   int frameInset_ = 3;

@@ -175,8 +175,8 @@ QuestionMedia::QuestionMedia(MainScreen& screen, QuestionMediaHost host)
   SetSoundPicture(SoundButtonPicture::Idle);
   QObject::connect(screen_.bbSnd, &QToolButton::clicked, this, [this] { bbSndClick(); });
   screen_.bbSnd->installEventFilter(this);
-  screen_.Image1->installEventFilter(this);
-  screen_.imAutoKakurenRestart->installEventFilter(this);
+  screen_.questionView->installEventFilter(this);
+  screen_.autoProgressRestartMark->installEventFilter(this);
   QObject::connect(screen_.cbPicLock, &QCheckBox::clicked, this, [this] { cbPicLockClick(); });
   scrollRepeat_.setSingleShot(false);
   QObject::connect(&scrollRepeat_, &QTimer::timeout, this, [this] {
@@ -465,7 +465,7 @@ void QuestionMedia::Image1MouseDown(Qt::MouseButton /*button*/, QPoint point) {
   QuestionDisplay& d = screen_.Display();
   const ScreenModeState* mode = screen_.Host().mode;
   if (AutoProgressRunning()) {
-    screen_.imAutoKakurenPause->show();
+    screen_.autoProgressPauseMark->show();
     return;
   }
   const bool check = mode && mode->checkMode, practice = mode && mode->practiceMode;
@@ -527,7 +527,7 @@ void QuestionMedia::Image1MouseDown(Qt::MouseButton /*button*/, QPoint point) {
       return;
     }
   }
-  const int w = screen_.Image1->width(), h = screen_.Image1->height();
+  const int w = screen_.questionView->width(), h = screen_.questionView->height();
   if (point.x() >= w - 15 && point.y() < 15) {
     ScrollRepeat(-20);
     return;
@@ -548,23 +548,23 @@ void QuestionMedia::ScrollRepeat(int step) {
 void QuestionMedia::Image1MouseUp(Qt::MouseButton /*button*/, QPoint point) {
   if (AutoProgressRunning()) {
     SetAutoProgress(false);
-    screen_.imAutoKakurenPause->hide();
-    screen_.imAutoKakurenRestart->show();
+    screen_.autoProgressPauseMark->hide();
+    screen_.autoProgressRestartMark->show();
     return;
   }
   const bool repeating = scrollRepeat_.isActive();
   scrollRepeat_.stop();
   if (!repeating) return;
-  const int w = screen_.Image1->width(), h = screen_.Image1->height();
+  const int w = screen_.questionView->width(), h = screen_.questionView->height();
   if (point.x() >= w - 15 && point.y() < 15)
     screen_.Display().ScrollQuestion(-20);
   else if (point.x() >= w - 15 && point.y() >= h - 15)
     screen_.Display().ScrollQuestion(20);
 }
 
-void QuestionMedia::imAutoKakurenRestartMouseDown() {
+void QuestionMedia::AutoProgressRestartPressed() {
   SetAutoProgress(true);
-  screen_.imAutoKakurenRestart->hide();
+  screen_.autoProgressRestartMark->hide();
 }
 
 void QuestionMedia::ShowPictureViewer(const std::string& path, QRect rect, bool preview, bool captionSize,
@@ -590,13 +590,13 @@ bool QuestionMedia::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   const QPoint at = mouse->position().toPoint();
-  if (watched == screen_.Image1) {
+  if (watched == screen_.questionView) {
     if (type == QEvent::MouseButtonPress)
       Image1MouseDown(mouse->button(), at);
     else
       Image1MouseUp(mouse->button(), at);
-  } else if (watched == screen_.imAutoKakurenRestart && type == QEvent::MouseButtonPress) {
-    imAutoKakurenRestartMouseDown();
+  } else if (watched == screen_.autoProgressRestartMark && type == QEvent::MouseButtonPress) {
+    AutoProgressRestartPressed();
   } else if (watched == screen_.bbSnd && type == QEvent::MouseButtonRelease) {
     QTimer::singleShot(0, this, [this] { bbSndMouseUp(); });
   }

@@ -2,7 +2,7 @@
 // The main window's sounds and the mouse on the question view: the question
 // sound player `mpSnd` with the sound button `bbSnd`, the BGM player `mpBGM`
 // with its end-of-file rule, the personal-best player `mpBestBM`, and the
-// clicks on `Image1` (a frame's answer in practice mode, web-linked words,
+// clicks on `questionView` (a frame's answer in practice mode, web-linked words,
 // pictures and picture characters, the scrolling corners).
 //
 // MainWindow owns one and wires it to the screen; the pictures and sounds of a
@@ -166,7 +166,7 @@ class QuestionMedia : public QObject {
   // --- The question view.
   void Image1MouseDown(Qt::MouseButton button, QPoint point);
   void Image1MouseUp(Qt::MouseButton button, QPoint point);
-  void imAutoKakurenRestartMouseDown();
+  void AutoProgressRestartPressed();
   void ShowPictureViewer(const std::string& path, QRect rect, bool preview, bool captionSize, QPoint click);
   void cbPicLockClick();
 

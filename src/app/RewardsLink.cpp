@@ -82,35 +82,35 @@ class MainRewardServices : public RewardServices {
   std::shared_ptr<RewardServices> before_;
 };
 
-}  // namespace
+// The rewards of the run and the rest time, with the facts of the main
+// window they read.
+std::shared_ptr<MainRewards> MakeMainRewards(MainWindowHost& form) {
+  return std::make_shared<MainRewards>([](int range) { return Random(range); },
+                                       [&form] {
+                                         const MainState& s = form.State();
+                                         RewardsFacts f;
+                                         f.restTimeFolder = s.Paths.RestTimeFolder;
+                                         f.contestState = s.ContestState;
+                                         f.current = s.CurrentUser;
+                                         f.previous = s.PreviousUser;
+                                         f.newsCount = s.Settings.NewsCount;
+                                         f.mainFontName = s.Settings.MainFontName;
+                                         f.comTeams = s.Settings.ComputerPlayerNames;
+                                         return f;
+                                       });
+}
 
-void LinkRestTimeRewards(MainWindowHost& form) {
-  Neighbours& n = form.Services();
-  // A caller's own rewards (tests) stay.
-  if (typeid(*n.runRewards) != typeid(RestTimeRewardsStandIn) || typeid(*n.rewards) != typeid(RewardServices))
-    return;
-  auto rewards = std::make_shared<MainRewards>([](int range) { return Random(range); },
-                                               [&form] {
-                                                 const MainState& s = form.State();
-                                                 RewardsFacts f;
-                                                 f.restTimeFolder = s.Paths.RestTimeFolder;
-                                                 f.contestState = s.ContestState;
-                                                 f.current = s.CurrentUser;
-                                                 f.previous = s.PreviousUser;
-                                                 f.newsCount = s.Settings.NewsCount;
-                                                 f.mainFontName = s.Settings.MainFontName;
-                                                 f.comTeams = s.Settings.ComputerPlayerNames;
-                                                 return f;
-                                               });
-  n.runRewards = rewards;
-  n.rewards = std::make_shared<MainRewardServices>(rewards, n.rewards);
-
+void AttachNews(MainWindowHost& form, MainRewards& rewards) {
   MainScreen* screen = form.Screen();
   NewsPageHost host;
   host.mascots = [screen] { return screen->imlAnime; };
   host.later = [&form](std::function<void()> work) { form.AtFirstUse(std::move(work)); };
-  rewards->AttachNewsPage(screen->tsNews, screen->reNews, host);
-  // The title animation on the screen's pictures, with the run's facts.
+  rewards.AttachNewsPage(screen->tsNews, screen->reNews, host);
+}
+
+// What the title animation reads of the run and the player.
+TitleHost TitleRunFacts(MainWindowHost& form) {
+  MainScreen* screen = form.Screen();
   TitleHost title;
   title.mode = [&form] {
     if (form.State().CheckMode) return 7;
@@ -152,6 +152,13 @@ void LinkRestTimeRewards(MainWindowHost& form) {
     return 0;
   };
   title.welcomeState = [&form] { return form.Services().guide->WelcomeState(); };
+  return title;
+}
+
+// Where the title animation draws: the screen's pictures, the title
+// strips and the view.
+void AddTitleDrawing(MainWindowHost& form, TitleHost& title) {
+  MainScreen* screen = form.Screen();
   // The result banners, when the start left them for their first showing.
   title.makeResultBanners = [screen] { screen->MakeHeldBackBanners(); };
   title.pictures = [screen] {
@@ -163,27 +170,27 @@ void LinkRestTimeRewards(MainWindowHost& form) {
     // rather than stretched each time.
     p.background = screen->StretchedBackground();
     p.title = screen->imTitlePicture;
-    p.finish = screen->imFinishPicture;
-    p.personalBest = screen->imJikobestPicture;
-    p.newRecord = screen->imSinkirokuPicture;
+    p.finish = screen->finishBanner;
+    p.personalBest = screen->personalBestBanner;
+    p.newRecord = screen->newRecordBanner;
     p.roulette = screen->rouletteBitmap;
     p.beginnerButton = screen->bbBeginner->icon().pixmap(24, 24).toImage();
     return p;
   };
-  title.titleSize = [screen] { return screen->imAnime0->size(); };
-  title.imageSize = [screen] { return screen->Image1->size(); };
+  title.titleSize = [screen] { return screen->leftCharacterColumn->size(); };
+  title.imageSize = [screen] { return screen->questionView->size(); };
   title.windowColour = [screen] { return screen->palette().color(QPalette::Window); };
   title.siteText = [&form] { return form.State().BannerText; };
   title.siteColour = [&form] { return form.State().BannerColour; };
   title.showTitles = [screen](const QImage& a, const QImage& b) {
     // As the view: shown as they are, not scanned and copied to drop an alpha
     // channel they keep for their next drawing.
-    screen->imAnime0->setPixmap(QPixmap::fromImage(a, Qt::NoFormatConversion));
-    screen->imAnime1->setPixmap(QPixmap::fromImage(b, Qt::NoFormatConversion));
+    screen->leftCharacterColumn->setPixmap(QPixmap::fromImage(a, Qt::NoFormatConversion));
+    screen->rightCharacterColumn->setPixmap(QPixmap::fromImage(b, Qt::NoFormatConversion));
   };
   title.showPicture = [screen](const QImage& work) {
-    screen->Image1Picture() = work;
-    screen->RepaintImage1();
+    screen->QuestionViewPicture() = work;
+    screen->RepaintQuestionView();
   };
   title.finishKeyDown = [&form] { return form.Course().FinishKeyPending; };
   title.sendContestRecord = [&form] {
@@ -191,9 +198,11 @@ void LinkRestTimeRewards(MainWindowHost& form) {
         2, form.Course().ClockText + form.Course().LastRunEnd.recordCounts);
   };
   title.drawSelectPrompt = [&form] { form.Course().DrawSelectPrompt(); };
-  rewards->registerConnectedPC = [&form](int kind) { return form.RegisterConnectedPC(kind); };
-  rewards->AttachTitleAnimation(std::move(title), true);
-  // The roulette chance on the main window.
+}
+
+// The roulette chance on the main window.
+void AttachRouletteChance(MainWindowHost& form, MainRewards& rewards) {
+  MainScreen* screen = form.Screen();
   RouletteWindowHost roulette;
   roulette.itemPictures = [screen] { return screen->imlFruit; };
   roulette.mainKeyUp = [screen](int key, Qt::KeyboardModifiers shift) {
@@ -203,7 +212,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
     ShowHelpContext(form.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormRuretChance"}),
                     form.State().ServerFlag);
   };
-  rewards->AttachRoulette(
+  rewards.AttachRoulette(
       &form.Window(),
       [&form] {
         RouletteRunFacts f;
@@ -223,32 +232,35 @@ void LinkRestTimeRewards(MainWindowHost& form) {
         return f;
       },
       [screen] {
-        if (screen->pnKojinKiroku->isVisible()) screen->btKojinKirokuClose->click();
+        if (screen->recordsPanel->isVisible()) screen->recordsCloseButton->click();
       },
       std::move(roulette));
+}
 
-  // The rest-time panel with its items page; the news page fills when its
-  // tab comes to the front.
+// The rest-time panel with its items page; the news page fills when its
+// tab comes to the front.
+void AttachRestTimePanel(MainWindowHost& form, MainRewards& rewards) {
+  MainScreen* screen = form.Screen();
   RestTimePanelControls c;
-  c.bbRestTime = screen->bbYasumijikan;
-  c.pnPersonalRecords = screen->pnKojinKiroku;
-  c.pnRestTime = screen->pnKirokuFruit;
+  c.bbRestTime = screen->restTimeButton;
+  c.pnPersonalRecords = screen->recordsPanel;
+  c.pnRestTime = screen->restTimePanel;
   c.pcFruit = screen->pcFruit;
   c.tsFruit = screen->tsFruit;
   c.tsLg = screen->tsLg;
   c.tsMap = screen->tsMap;
   c.tsWinner = screen->tsWinner;
   c.tsNews = screen->tsNews;
-  c.pnTestRecords = screen->pnKirokuTest;
-  c.rePersonalRecords = screen->reKojinKiroku;
-  c.btShowAllTests = screen->btAllTestHyouji;
-  c.lbPersonalRecordsNote = screen->lbKojinKirokuMes;
-  c.bbTestFeedback = screen->bbHyouka;
+  c.pnTestRecords = screen->testRecordsPanel;
+  c.rePersonalRecords = screen->personalRecordsText;
+  c.btShowAllTests = screen->allResultsButton;
+  c.lbPersonalRecordsNote = screen->recordsMessageLabel;
+  c.bbTestFeedback = screen->testFeedbackButton;
   c.pcTest = screen->pcTest;
   c.pnSelectGraph = screen->pnSelectGraph;
-  c.pnSelectRanking = screen->pnSelectJuni;
+  c.pnSelectRanking = screen->rankingFilterPanel;
   c.bbTalk = screen->bbTalk;
-  c.bbContestRanking = screen->bbZenkokuJuni;
+  c.bbContestRanking = screen->contestRankingButton;
   RestTimePanelHost panel;
   panel.setCaption = [&form](const std::string& text) {
     form.Window().setWindowTitle(QString::fromStdString(text));
@@ -257,8 +269,12 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   panel.updateContestButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
   panel.guideStep = [&form](int event, int task) { form.Services().guide->WelcomeGuideStep(task, event); };
   panel.dataPathAlive = [] { return CheckDataPathAlive(); };
-  rewards->AttachRestTimePanel(c, screen->memoFruit, std::move(panel), [screen] { return screen->imlFruit; });
-  // The league table window of the game results.
+  rewards.AttachRestTimePanel(c, screen->memoFruit, std::move(panel), [screen] { return screen->imlFruit; });
+}
+
+// The league table window of the game results.
+GameDataHost GameDataHostOf(MainWindowHost& form) {
+  MainScreen* screen = form.Screen();
   GameDataHost games;
   games.leagueFolder = [&form] { return form.State().Paths.LeagueFolder; };
   games.playerName = [screen] { return screen->btPlayer->text().toStdString(); };
@@ -308,8 +324,30 @@ void LinkRestTimeRewards(MainWindowHost& form) {
                     form.State().ServerFlag);
   };
   games.gridColour = [screen] { return screen->memoLg->palette().color(QPalette::Base); };
-  rewards->AttachGameData(&form.Window(), std::move(games));
-  QObject::connect(screen->bbYasumijikan, &QPushButton::clicked, screen,
+  return games;
+}
+
+}  // namespace
+
+void LinkRestTimeRewards(MainWindowHost& form) {
+  Neighbours& n = form.Services();
+  // A caller's own rewards (tests) stay.
+  if (typeid(*n.runRewards) != typeid(RestTimeRewardsStandIn) || typeid(*n.rewards) != typeid(RewardServices))
+    return;
+  auto rewards = MakeMainRewards(form);
+  n.runRewards = rewards;
+  n.rewards = std::make_shared<MainRewardServices>(rewards, n.rewards);
+  MainScreen* screen = form.Screen();
+  AttachNews(form, *rewards);
+  // The title animation on the screen's pictures, with the run's facts.
+  TitleHost title = TitleRunFacts(form);
+  AddTitleDrawing(form, title);
+  rewards->registerConnectedPC = [&form](int kind) { return form.RegisterConnectedPC(kind); };
+  rewards->AttachTitleAnimation(std::move(title), true);
+  AttachRouletteChance(form, *rewards);
+  AttachRestTimePanel(form, *rewards);
+  rewards->AttachGameData(&form.Window(), GameDataHostOf(form));
+  QObject::connect(screen->restTimeButton, &QPushButton::clicked, screen,
                    [rewards] { rewards->Panel()->bbRestTimeClick(true); });
 }
 

@@ -116,8 +116,8 @@ RunCourse::RunCourse(RunCourseHost host, QObject* parent) : QObject(parent), hos
   if (host_.screen) {
     // The filters of the ranking combo refill it.
     MainScreen* screen = host_.screen;
-    connect(screen->cobKirokuGakunen, &QComboBox::currentIndexChanged, this, [this] { FillRankingCombo(); });
-    connect(screen->cobKirokuKumi, &QComboBox::currentIndexChanged, this, [this] { FillRankingCombo(); });
+    connect(screen->recordGradeCombo, &QComboBox::currentIndexChanged, this, [this] { FillRankingCombo(); });
+    connect(screen->recordClassCombo, &QComboBox::currentIndexChanged, this, [this] { FillRankingCombo(); });
   }
 }
 
@@ -216,7 +216,7 @@ bool RunCourse::memoAnsKeyPress(int key, const QString& text) {
       return true;
     }
     if (!AnswerList.empty() && !(m.checkMode && !m.practiceMode)) {
-      if (AnswerBoxState.Mode == 3) screen.btMondaiSentaku->setFocus();
+      if (AnswerBoxState.Mode == 3) screen.testChoiceButton->setFocus();
       ClearAnswerBox(false);
       return true;
     }
@@ -251,11 +251,11 @@ void RunCourse::EnterPractice(const std::string& typed, const std::string& boxTe
       ShowPosition(run.RunIndex, true);
       return;
     }
-    const int start = screen.udKakuninStart->value();
+    const int start = screen.checkRangeStartSpin->value();
     if (!check) {
       const int askCount = test.askCount > 0 ? test.askCount : static_cast<int>(run.RunList.size());
       screen.Display().ShowQuestionIndex(askCount, askCount);
-      screen.MyGauge1->SetValuePos(start + askCount - 1);
+      screen.progressGauge->SetValuePos(start + askCount - 1);
     }
     DrawTestClock();
     if (!check || host_.state->Settings.RateInCheckPractice) ShowPracticeEnd();
@@ -263,11 +263,11 @@ void RunCourse::EnterPractice(const std::string& typed, const std::string& boxTe
     RunListRules rules;
     rules.checkMode = check;
     rules.practiceMode = true;
-    rules.contentOrder = screen.cbSyutudaiJun->isChecked();
-    rules.lastCountItem = screen.cobSyutudaisuu->count() > 0 &&
-                          screen.cobSyutudaisuu->currentIndex() == screen.cobSyutudaisuu->count() - 1;
+    rules.contentOrder = screen.askInOrderCheck->isChecked();
+    rules.lastCountItem = screen.askCountCombo->count() > 0 &&
+                          screen.askCountCombo->currentIndex() == screen.askCountCombo->count() - 1;
     rules.askCount = test.askCount;
-    run.BuildRunQuestionList(start - 1, screen.udKakuninEnd->value() - 1, test.noAnswerFlags, rules,
+    run.BuildRunQuestionList(start - 1, screen.checkRangeEndSpin->value() - 1, test.noAnswerFlags, rules,
                              host_.random ? host_.random : RandomBelow([](int) { return 0; }));
     const int count = static_cast<int>(run.RunList.size());
     if (check)
@@ -281,7 +281,7 @@ void RunCourse::EnterPractice(const std::string& typed, const std::string& boxTe
   run.MarkPracticeWrong(run.RunIndex);
   DrawTestClock();
   if (check) {
-    const int question = screen.udKakuninStart->value() - 1 + run.RunIndex;
+    const int question = screen.checkRangeStartSpin->value() - 1 + run.RunIndex;
     auto it = std::find(run.RunList.begin(), run.RunList.end(), question);
     if (it != run.RunList.end() && run.RunIndex < static_cast<int>(run.RunList.size())) {
       const int from = static_cast<int>(it - run.RunList.begin());
@@ -333,19 +333,19 @@ void RunCourse::EnterTest(const std::string& typed, const std::string& boxText) 
     // The gauge counts the questions the run asks (the chosen number of
     // questions), not every question of the test.
     const int asked = QuestionsOfTestRun(test, run);
-    screen.MyGauge1->ValueMin = 0;
-    screen.MyGauge1->ValueMax = asked;
-    screen.MyGauge1->SetValueRangeMin(0);
-    screen.MyGauge1->SetValueRangeMax(asked);
-    screen.MyGauge1->SetValuePos(0);
+    screen.progressGauge->ValueMin = 0;
+    screen.progressGauge->ValueMax = asked;
+    screen.progressGauge->SetValueRangeMin(0);
+    screen.progressGauge->SetValueRangeMax(asked);
+    screen.progressGauge->SetValuePos(0);
     SetAnswerMode(1);
     ShowPosition(0, true);
     AnswerBoxState.Text.clear();
     AnswerBoxState.SelStart = 0;
     memoAnsEnter();
     run.CountChangeAllowed = 0;
-    screen.MyGauge1->SetShowParam(true);
-    screen.MyGauge1->SetShowScale(false);
+    screen.progressGauge->SetShowParam(true);
+    screen.progressGauge->SetShowScale(false);
     const SettingsValues& s = host_.state->Settings;
     if (s.ShowCharacter || s.ShowCharacterLines) {
       QApplication::processEvents();
@@ -381,14 +381,14 @@ void RunCourse::EnterTest(const std::string& typed, const std::string& boxText) 
         SetClockRunning(false);
         SetAnswerMode(3);
         ShowPracticeEnd();
-        screen.btMondaiSentaku->setFocus();
+        screen.testChoiceButton->setFocus();
         if (host_.resumeBgm) host_.resumeBgm();
       }
     }
     DrawTestClock();
     return;
   }
-  if (!FinishKeyPending) screen.btMondaiSentaku->setFocus();
+  if (!FinishKeyPending) screen.testChoiceButton->setFocus();
 }
 
 void RunCourse::FinishTestRun() {
@@ -398,9 +398,9 @@ void RunCourse::FinishTestRun() {
   MainState& state = *host_.state;
   if (host_.stopQuestionSound) host_.stopQuestionSound();
   SetAnswerMode(3);
-  const int n = screen.MyGauge1->ValueMax;
+  const int n = screen.progressGauge->ValueMax;
   screen.Display().ShowQuestionIndex(n, n);
-  screen.MyGauge1->SetValuePos(n);
+  screen.progressGauge->SetValuePos(n);
   SetClockRunning(false);
   run.CountChangeAllowed = 1;
 
@@ -418,7 +418,7 @@ void RunCourse::FinishTestRun() {
   in.classLabel = MakeClassLabel(state.CurrentUser.Year, state.CurrentUser.ClassNumber);
   in.playerName = screen.btPlayer->text().toStdString();
   in.title = screen.edTitle->text().toStdString();
-  in.contentOrder = screen.cbSyutudaiJun->isChecked();
+  in.contentOrder = screen.askInOrderCheck->isChecked();
   in.testTarget = test.testTarget.empty() ? "0" : test.testTarget;
   in.contestTest =
       state.Settings.ContestTests && IsPathInFolder(state.Paths.ContestTestsFolder, test.testPath, false);
@@ -444,7 +444,7 @@ void RunCourse::FinishTestRun() {
     RecordCache.path = in.recordPath;
     RecordCache.age = RecordFileAge(in.recordPath);
   }
-  screen.cobKirokuGakunen->setCurrentIndex(screen.cobKirokuGakunen->count() > 0 ? 0 : -1);
+  screen.recordGradeCombo->setCurrentIndex(screen.recordGradeCombo->count() > 0 ? 0 : -1);
   FillRankingCombo();
   FinishKeyPending = LastRunEnd.finishKeyPending;
   if (host_.mode) host_.mode->endOfTestKeyUp = FinishKeyPending;
@@ -456,7 +456,7 @@ void RunCourse::memoAnsKeyUp(int /*key*/) {
   if (host_.rewards && host_.rewards->RoulettePending()) {
     if (host_.startRoulette) host_.startRoulette();
   } else {
-    host_.screen->btMondaiSentaku->setFocus();
+    host_.screen->testChoiceButton->setFocus();
   }
   FinishKeyPending = false;
   if (host_.mode) host_.mode->endOfTestKeyUp = false;
@@ -497,7 +497,7 @@ void RunCourse::ClockViewKey(int key, const QString& text) {
 void RunCourse::memoAnsEnter() {
   MainScreen& screen = *host_.screen;
   QPlainTextEdit* box = screen.memoAns;
-  if (!screen.pnKojinKiroku->isHidden()) {
+  if (!screen.recordsPanel->isHidden()) {
     if (host_.rewards) host_.rewards->MoveFocusFromRecordsPage();
   } else if (AnswerBoxState.Mode == 2 || screen.bbSW->property("tag").toInt() == 1) {
     SetAnswerBoxFont(*box, PointsToPixels(60));
@@ -533,7 +533,7 @@ void RunCourse::memoAnsExit(QWidget* to) {
     AnswerBoxState.SelStart = box->textCursor().position();
     AnswerBoxState.Text = box->toPlainText().toStdString();
   };
-  if (to == screen.btRensyuuKotae || to == screen.bbPrev || to == screen.bbNext) {
+  if (to == screen.showAnswerButton || to == screen.bbPrev || to == screen.bbNext) {
     keep();
   } else if (AnswerBoxState.Mode == 1 || AnswerBoxState.Mode == 2 ||
              screen.bbSW->property("tag").toInt() == 1) {
@@ -556,7 +556,7 @@ void RunCourse::memoAnsMouseDown() {
   for (int i = 0; i < caret; ++i)
     if (text[i] == QChar(' ') || text[i] == QChar(0x3000)) ++blanks;
   CurrentAnswerPart = blanks;
-  if (AnswerList.size() > 1 && CurrentAnswerPart != previous) screen.RepaintImage1();
+  if (AnswerList.size() > 1 && CurrentAnswerPart != previous) screen.RepaintQuestionView();
 }
 
 void RunCourse::HideAnswerBoxNotice() {
@@ -623,10 +623,10 @@ void RunCourse::ShowTestModeStart(bool keepOrder) {
   // drawn on pictures of the new size.
   if (!keepOrder) {
     // The picture panel stands at its test-mode top (below the clock strip).
-    screen.pnImage1->move(screen.pnImage1->x(), screen.Metrics.PictureTop);
+    screen.questionViewPanel->move(screen.questionViewPanel->x(), screen.Metrics.PictureTop);
     ResizeQuestionArea(screen);
   }
-  // 1. Sounds and timers.
+  // The run's sounds, the banner and the clock stop.
   StopRunSound();
   if (host_.mode && host_.mode->bannerRunning) {
     host_.mode->bannerRunning = false;
@@ -634,17 +634,17 @@ void RunCourse::ShowTestModeStart(bool keepOrder) {
   }
   SetClockRunning(false);
 
-  // 2. The clock strip at its start value.
+  // The clock strip at its start value.
   stripBrush_ = QApplication::palette().color(QPalette::Window);
   stripFont_ = NamedFont(s.TimeFontName, "ＭＳ Ｐゴシック", 72);
   ClockText = "00:00.0";
   DrawTestClock();
   screen.imTime->show();
 
-  // 3. The key guide in the question view.
-  QImage& view = screen.Image1Picture();
-  if (view.size() != screen.Image1->size())
-    view = QImage(screen.Image1->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  // The key guide in the question view.
+  QImage& view = screen.QuestionViewPicture();
+  if (view.size() != screen.questionView->size())
+    view = QImage(screen.questionView->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   view.fill(Qt::white);
   {
     QPainter p(&view);
@@ -687,23 +687,23 @@ void RunCourse::ShowTestModeStart(bool keepOrder) {
     const int ys[3] = {190, 224, 258};
     for (int i = 0; i < 3; ++i) p.drawText(nx, ys[i] + m16.ascent(), notes[i]);
   }
-  screen.RepaintImage1();
+  screen.RepaintQuestionView();
 
-  // 4. The answer box waits for <Enter>.
+  // The answer box waits for <Enter>.
   if (TestAndPlayerReady()) {
     SetAnswerMode(2);
     memoAnsEnter();
     screen.memoAns->setFocus();
   }
 
-  // 5. A fresh run.
+  // A fresh run.
   if (!keepOrder) {
     MascotReaction = kMascotStartScreen;
     run.CountChangeAllowed = 1;
-    run.BuildQuestionOrder(test.noAnswerFlags, screen.cbSyutudaiJun->isChecked(),
+    run.BuildQuestionOrder(test.noAnswerFlags, screen.askInOrderCheck->isChecked(),
                            host_.random ? host_.random : RandomBelow([](int) { return 0; }));
-    screen.MyGauge1->SetShowParam(false);
-    screen.MyGauge1->SetShowScale(false);
+    screen.progressGauge->SetShowParam(false);
+    screen.progressGauge->SetShowScale(false);
     screen.Display().ShowQuestionIndex(0, QuestionsOfTestRun(test, run));
     run.ResetForTestStart();
     AnswerList.clear();
@@ -825,8 +825,8 @@ void RunCourse::DrawSelectPrompt() {
 std::string RunCourse::RecordFileName() const {
   const MainScreen& screen = *host_.screen;
   return ::pm::RecordFileName(host_.state->Paths.RecordsFolder, host_.test->testKey,
-                              screen.cobSyutudaisuu->currentText().toStdString(),
-                              screen.cbSyutudaiJun->isChecked());
+                              screen.askCountCombo->currentText().toStdString(),
+                              screen.askInOrderCheck->isChecked());
 }
 
 void RunCourse::LoadRecordRanking() {
@@ -837,13 +837,13 @@ void RunCourse::FillRankingCombo() {
   MainScreen& screen = *host_.screen;
   const SettingsValues& s = host_.state->Settings;
   RankingFilter filter;
-  filter.year = std::max(0, screen.cobKirokuGakunen->currentIndex());
-  filter.klass = std::max(0, screen.cobKirokuKumi->currentIndex());
+  filter.year = std::max(0, screen.recordGradeCombo->currentIndex());
+  filter.klass = std::max(0, screen.recordClassCombo->currentIndex());
   filter.rankLimit = s.PlaceLimitTests;
   filter.onlyBestOfPlayer = s.RecordByPlayer;
   const bool testOpen = host_.test && !host_.test->testPath.empty();
   const std::vector<std::string> entries = FillRankingEntries(RecordCache.lines, filter, testOpen);
-  QComboBox* combo = screen.cobKiroku;
+  QComboBox* combo = screen.recordCombo;
   combo->blockSignals(true);
   combo->clear();
   for (const std::string& e : entries) combo->addItem(QString::fromStdString(e));

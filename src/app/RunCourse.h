@@ -3,7 +3,7 @@
 // `AnswerBoxStatus`, <Enter> in the four modes, focus in and out, the clicks),
 // the clock strip `imTime` with the test timer `tmTest` and the clock view's
 // alarm, the test-mode start screen, the practice end, the end of a
-// test-mode run with its record line, and the ranking combo `cobKiroku`.
+// test-mode run with its record line, and the ranking combo `recordCombo`.
 //
 // MainWindow owns one RunCourse and routes the answer box's events to it; the
 // decisions of the run live in pm_testrun (RecordFile.h, RunEnd.h,

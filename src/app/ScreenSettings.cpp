@@ -91,70 +91,42 @@ QImage MakePlainBackground(const std::function<int(int)>& randomBelow) {
   return image;
 }
 
-void ApplySettingsToScreen(MainScreen& screen) {
-  static const SettingsValues defaults;
-  const SettingsValues& s = screen.Host().settings ? *screen.Host().settings : defaults;
-  const std::string pictures =
-      screen.Host().paths ? screen.Host().paths->PicturesSoundsFolder : std::string();
-  const auto randomBelow = [](int n) { return n <= 1 ? 0 : Random(n); };
+namespace {
 
-  // The main font.
-  const QString mainFont = MainFontName(s);
-  QFont font = screen.font();
-  font.setFamily(mainFont);
-  font.setPointSize(s.MainFontSize > 0 ? s.MainFontSize : 18);
-  screen.setFont(font);
-
-  // Hints that carry settings values.
+// Hints that carry settings values.
+void SetHintsWithValues(MainScreen& screen, const SettingsValues& s) {
   auto hint = [&](QWidget* w, const std::string& text) { w->setStatusTip(QString::fromStdString(text)); };
   hint(screen.tsNews, "ニュース … テスト，宝探し，トーナメント戦，リーグ戦，アイテムなどについて，最近" +
                           std::to_string(s.NewsCount) + "件のニュースを表示します。");
-  hint(screen.pnKirokuTest,
+  hint(screen.testRecordsPanel,
        "【個人成績】個人成績のグラフです。　【みんなの成績】すべてのプレイヤーのテスト成績です。（最大" +
            std::to_string(s.AllRecordsKept) +
            "件分を保存。） 【ｷｰﾎﾞｰﾄﾞ】移動<矢印>ｷｰ，グラフ-全体順位表切替<Ctrl>，表示切替<Alt>");
-  hint(screen.reKojinKiroku,
+  hint(screen.personalRecordsText,
        "テストの個人記録です。日時順に，上位から最大" + std::to_string(s.PersonalRecordsKept) +
            "回分を表示。　【ｷｰﾎﾞｰﾄﾞ】移動<矢印>ｷｰ，個人成績-みんなの成績切替<Ctrl>，表示切替<Alt>");
   hint(screen.pnSelectGraph,
        "【通常】テスト記録を30回分表示します。　【すべて】今までのテスト記録をすべて表示します。（最大" +
            std::to_string(s.PersonalRecordsKept) + "回分）　【ｷｰﾎﾞｰﾄﾞ】<Alt>");
-  hint(screen.cobSelectGakunen, "表示する学年を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】選択枠の開閉<→><←>");
-  hint(screen.cobSelectKumi, "表示する組を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】選択枠の開閉<→><←>");
+  hint(screen.rankingGradeCombo, "表示する学年を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】選択枠の開閉<→><←>");
+  hint(screen.rankingClassCombo, "表示する組を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】選択枠の開閉<→><←>");
   hint(screen.cbIncludeMyName, "学年や組の絞り込み表示に，現在のプレイヤーを含めて表示します。");
   hint(screen.spbtnTest,
        "みんなの成績のページを切り替えます。 （１ページの表示数" + std::to_string(s.RankingRows) + "件）");
+}
 
-  // Animation counters and the character animation.
-  screen.AnimationCounter = screen.AnimationCounter2 = 0;
-  screen.CharacterAnimationOn = s.ShowCharacter || s.ShowCharacterLines || s.TreasureHunt;
-
-  // Controls that take the main font's name.
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{screen.pnKojinKiroku,   screen.bbYasumijikan,  screen.btAllTestHyouji,
-                                       screen.edTitle,         screen.cobKiroku,      screen.cobKirokuGakunen,
-                                       screen.cobKirokuKumi,   screen.edMondaisuu,    screen.cobSyutudaisuu,
-                                       screen.cbSyutudaiJun,   screen.btRensyuuKotae, screen.memoFruit,
-                                       screen.memoSpRule,      screen.memoLg,         screen.memoWinnerTre,
-                                       screen.memoWinnerT,     screen.memoWinnerL,    screen.pcFruit,
-                                       screen.pcTest,          screen.pnSelectGraph,  screen.pnSelectJuni,
-                                       screen.cbIncludeMyName, screen.edTmSankaPoint, screen.bbtZenkoku,
-                                       screen.bbHyouka,        screen.bbTalk}) {
-    QFont f = w->font();
-    f.setFamily(mainFont);
-    // A control that has the face already (from the screen, which has just
-    // taken it) keeps taking it from there: giving it the same font would
-    // only have it handle a change of font that changes nothing.
-    if (f == w->font()) continue;
-    w->setFont(f);
-  }
-
+// The background, title, roulette, character and item pictures, and the
+// result banners, each from its file or the built-in one.
+void LoadScreenPictures(MainScreen& screen, const SettingsValues& s, const QString& mainFont) {
+  const std::string pictures =
+      screen.Host().paths ? screen.Host().paths->PicturesSoundsFolder : std::string();
+  const auto randomBelow = [](int n) { return n <= 1 ? 0 : Random(n); };
   // Pictures.
   screen.rouletteBitmap =
       LoadPictureOrResource(pictures.empty() ? "" : pictures + "ぺるもら_ルーレット.bmp", "MAIN_RURET");
   const std::string backgroundFile = pictures.empty() ? "" : pictures + "ぺるもら_背景.bmp";
   QImage background = LoadPictureOrResource(backgroundFile, "");
-  screen.imHaikei = background.isNull() ? MakePlainBackground(randomBelow) : background;
+  screen.backgroundPicture = background.isNull() ? MakePlainBackground(randomBelow) : background;
   screen.imTitlePicture =
       LoadPictureOrResource(pictures.empty() ? "" : pictures + "ぺるもら_タイトル.bmp", "MAIN_TITLE");
   screen.imTitle->setPixmap(QPixmap::fromImage(screen.imTitlePicture));
@@ -168,29 +140,85 @@ void ApplySettingsToScreen(MainScreen& screen) {
   for (int i = 0; i < 22 && (i + 1) * 30 <= items.width(); ++i)
     screen.imlFruit.push_back(WhiteMadeTransparent(items.copy(i * 30, 0, 30, 30)));
   if (!screen.imlAnime.empty()) {
-    screen.imAnime0->setPixmap(QPixmap::fromImage(screen.imlAnime[0]));
-    screen.imAnime1->setPixmap(QPixmap::fromImage(screen.imlAnime[screen.imlAnime.size() > 2 ? 2 : 0]));
+    screen.leftCharacterColumn->setPixmap(QPixmap::fromImage(screen.imlAnime[0]));
+    screen.rightCharacterColumn->setPixmap(
+        QPixmap::fromImage(screen.imlAnime[screen.imlAnime.size() > 2 ? 2 : 0]));
   }
-  screen.imAnime0->setVisible(s.ShowCharacter);
-  screen.imAnime1->setVisible(s.ShowCharacter);
+  screen.leftCharacterColumn->setVisible(s.ShowCharacter);
+  screen.rightCharacterColumn->setVisible(s.ShowCharacter);
 
-  // The result banners.
   // The result banners (shown at a run's end) with the settings of now.
   screen.heldBackBanners = [&screen, mainFontName = mainFont.toStdString(), pictures,
                             normal = s.BannerNormalText, normalColour = s.BannerNormalColour,
                             best = s.BannerBestText, bestColour = s.BannerBestColour,
                             record = s.BannerRecordText, recordColour = s.BannerRecordColour] {
-    screen.imFinishPicture =
+    screen.finishBanner =
         MakeResultBanner(normal, normalColour, pictures, "MAIN_FINISH", "Finish", mainFontName);
-    screen.imJikobestPicture =
+    screen.personalBestBanner =
         MakeResultBanner(best, bestColour, pictures, "MAIN_JIKOBEST", "自己ベスト更新", mainFontName);
-    screen.imSinkirokuPicture =
+    screen.newRecordBanner =
         MakeResultBanner(record, recordColour, pictures, "MAIN_SINKIROKU", "新記録達成", mainFontName);
   };
   if (screen.Host().later)
     screen.Host().later([&screen] { screen.MakeHeldBackBanners(); });
   else
     screen.MakeHeldBackBanners();
+}
+
+}  // namespace
+
+void ApplySettingsToScreen(MainScreen& screen) {
+  static const SettingsValues defaults;
+  const SettingsValues& s = screen.Host().settings ? *screen.Host().settings : defaults;
+
+  // The main font.
+  const QString mainFont = MainFontName(s);
+  QFont font = screen.font();
+  font.setFamily(mainFont);
+  font.setPointSize(s.MainFontSize > 0 ? s.MainFontSize : 18);
+  screen.setFont(font);
+  SetHintsWithValues(screen, s);
+
+  // Animation counters and the character animation.
+  screen.AnimationCounter = screen.AnimationCounter2 = 0;
+  screen.CharacterAnimationOn = s.ShowCharacter || s.ShowCharacterLines || s.TreasureHunt;
+
+  // Controls that take the main font's name.
+  for (QWidget* w : std::initializer_list<QWidget*>{screen.recordsPanel,
+                                                    screen.restTimeButton,
+                                                    screen.allResultsButton,
+                                                    screen.edTitle,
+                                                    screen.recordCombo,
+                                                    screen.recordGradeCombo,
+                                                    screen.recordClassCombo,
+                                                    screen.questionCountEdit,
+                                                    screen.askCountCombo,
+                                                    screen.askInOrderCheck,
+                                                    screen.showAnswerButton,
+                                                    screen.memoFruit,
+                                                    screen.memoSpRule,
+                                                    screen.memoLg,
+                                                    screen.memoWinnerTre,
+                                                    screen.memoWinnerT,
+                                                    screen.memoWinnerL,
+                                                    screen.pcFruit,
+                                                    screen.pcTest,
+                                                    screen.pnSelectGraph,
+                                                    screen.rankingFilterPanel,
+                                                    screen.cbIncludeMyName,
+                                                    screen.tournamentPointsEdit,
+                                                    screen.contestButton,
+                                                    screen.testFeedbackButton,
+                                                    screen.bbTalk}) {
+    QFont f = w->font();
+    f.setFamily(mainFont);
+    // A control that has the face already (from the screen, which has just
+    // taken it) keeps taking it from there: giving it the same font would
+    // only have it handle a change of font that changes nothing.
+    if (f == w->font()) continue;
+    w->setFont(f);
+  }
+  LoadScreenPictures(screen, s, mainFont);
 
   // The time strip.
   const QString timeFont = s.TimeFontName.empty() ? mainFont : QString::fromStdString(s.TimeFontName);
@@ -199,26 +227,26 @@ void ApplySettingsToScreen(MainScreen& screen) {
   screen.timeStripFont.setBold(true);
 
   // Title and record boxes in white.
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{screen.edTitle, screen.edMondaisuu, screen.cobSyutudaisuu,
-                                       screen.cobKiroku, screen.cobKirokuGakunen, screen.cobKirokuKumi}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{screen.edTitle, screen.questionCountEdit,
+                                                    screen.askCountCombo, screen.recordCombo,
+                                                    screen.recordGradeCombo, screen.recordClassCombo}) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::Text, Qt::white);
     palette.setColor(QPalette::ButtonText, Qt::white);
     w->setPalette(palette);
   }
-  screen.cobKiroku->setMaxVisibleItems(25);
-  if (screen.cobKirokuGakunen->count() > 0) screen.cobKirokuGakunen->setCurrentIndex(0);
+  screen.recordCombo->setMaxVisibleItems(25);
+  if (screen.recordGradeCombo->count() > 0) screen.recordGradeCombo->setCurrentIndex(0);
 
   // The view state.
   screen.BoardPositions.assign(10, -1);
   screen.pcFruit->setCurrentWidget(screen.tsFruit);
   screen.pcTest->setCurrentWidget(screen.tsGraph);
-  screen.MyGauge1->ValueMin = 0;
-  screen.MyGauge1->ValueMax = 0;
-  screen.MyGauge1->SetValueRangeMin(0);
-  screen.MyGauge1->SetValueRangeMax(0);
-  screen.MyGauge1->SetValuePos(0);
+  screen.progressGauge->ValueMin = 0;
+  screen.progressGauge->ValueMax = 0;
+  screen.progressGauge->SetValueRangeMin(0);
+  screen.progressGauge->SetValueRangeMax(0);
+  screen.progressGauge->SetValuePos(0);
   LayoutMainForm(screen);
 
   // The clock fonts.

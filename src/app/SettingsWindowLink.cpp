@@ -54,7 +54,7 @@ SettingsWindowHost MakeSettingsWindowHost(ShellHost& form) {
   h.windowColour = env.windowColour;
   h.mainGeometry = [&form] { return form.Window().frameGeometry(); };
   h.mainStatusBarHeight = [&form] {
-    return form.stb1() && form.stb1()->isVisible() ? form.stb1()->height() : 0;
+    return form.HintBar() && form.HintBar()->isVisible() ? form.HintBar()->height() : 0;
   };
   h.guideTask = [&s] { return s.GuideTask; };
   h.showHelp = [&s](const std::string& page) {

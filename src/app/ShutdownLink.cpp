@@ -114,15 +114,15 @@ ShutdownSeams& ShutdownTestSeams() {
 bool FormClose(MainWindowHost& form) {
   MainState& state = form.State();
   Neighbours& n = form.Services();
-  // 1-3: the question sound stops; the question with the time used.
+  // The question sound stops; the question with the time used.
   form.StopQuestionSound();
   const std::string summary = RunTimeSummary(NowTick() - state.StartTick);
   if (ShowMessage(MsgKind::Confirmation, "ぺるもらを終了します。いいですか。\r\n\r\n" + summary,
                   MsgButtons::YesNo) != MsgResult::Yes)
     return false;
-  // 4: the contest sender stops waiting.
+  // The contest sender stops waiting.
   if (ContestSenderEnd()) ContestSenderEnd()();
-  // 5-6: the editor's test and its reference pages; the test's question is
+  // The editor's test and its reference pages; the test's question is
   // left out when the data folder has gone (nothing could be saved there).
   if (!DataStore().QuitRequested) {
     if (EditorWindow* editor = FindEditorWindow()) {
@@ -132,14 +132,14 @@ bool FormClose(MainWindowHost& form) {
     }
   }
   if (!SaveReferencePages(form)) return false;
-  // 7: the rest-time pages settle what is in progress.
+  // The rest-time pages settle what is in progress.
   MainScreen* screen = form.Screen();
-  if (screen && screen->pnKojinKiroku->isVisible() && screen->pnKirokuFruit->isVisible()) {
+  if (screen && screen->recordsPanel->isVisible() && screen->restTimePanel->isVisible()) {
     if (screen->pcFruit->currentWidget() == screen->tsMap && n.treasure->MapState() == 3)
       n.treasure->FindTreasure();
-    screen->btKojinKirokuClose->click();
+    screen->recordsCloseButton->click();
   }
-  // 8-10: the player's state, the recent-file lists, the trip.
+  // The player's state, the recent-file lists, the trip.
   bool saved = false;
   try {
     saved = SaveOperationStateOf(form, state.CurrentUser.Name);
@@ -173,7 +173,7 @@ bool FormClose(MainWindowHost& form) {
     }
     ReportFailedSave("\"" + names + "\"");
   }
-  // 11-14: every sound stops; the master volume is given back.
+  // Every sound stops; the master volume is given back.
   StopEffectSound();
   AudioMixer* mixer = form.WorkState().Mixer.get();
   auto hasVolume = [mixer] {
@@ -199,7 +199,7 @@ bool FormClose(MainWindowHost& form) {
     } catch (...) {
     }
   }
-  // 15-16: the start directory again; the closing splash.
+  // The start directory again; the closing splash.
   QDir::setCurrent(QString::fromStdString(state.StartDirectory));
   QCoreApplication::processEvents();
   if (ShutdownTestSeams().showClosingSplash) {

@@ -84,20 +84,20 @@ void TestChooser::PrepareFirstChoice() {
   if (prepareSelection) prepareSelection();
 }
 
-void TestChooser::btMondaiSentakuClick() {
+void TestChooser::TestChoiceClicked() {
   MainScreen& screen = *form_.Screen();
   RunCourse& course = form_.Course();
-  // 1.
+  // Nothing is chosen while the data folder is gone or a finished run
+  // waits for its key.
   form_.StopQuestionSound();
   if (!CheckDataPathAlive() || course.FinishKeyPending) return;
-  // 2.
-  if (kakuninClick) kakuninClick(0);
-  // 3. An edited test may be saved first.
+  // The mode buttons drop the running mode before another test comes.
+  if (modeButtonClick) modeButtonClick(0);
+  // An edited test may be saved first.
   const bool named = editorHasFileName();
   const std::string question = std::string("編集中のテストが変更されています。") +
                                (named ? "テストを上書き保存しますか。" : "テストを保存しますか。");
   if (confirmSaveIfModified(question, named) == 2) return;
-  // 4.
   // The guide: tasks 3 and 18 go to the selection window's step, tasks 4-7
   // hide their markers while it shows and come back at their next step.
   form_.Services().guide->WelcomeGuideStep(0x40008, 2);
@@ -105,7 +105,7 @@ void TestChooser::btMondaiSentakuClick() {
   const std::optional<std::string> chosen = showTestSelection();
   form_.Services().guide->WelcomeGuideStep(0x40008, 1);
   form_.Services().guide->WelcomeGuideStep(0xF0, 2);
-  // 5. Cancel: a waiting answer box gets its focus back.
+  // Cancel: a waiting answer box gets its focus back.
   if (!chosen) {
     if (course.AnswerBoxState.Mode == 1 || course.AnswerBoxState.Mode == 2 ||
         screen.bbSW->property("tag").toInt() == 1)
@@ -113,21 +113,22 @@ void TestChooser::btMondaiSentakuClick() {
     course.memoAnsEnter();
     return;
   }
-  // 6. A test limited to another player is not opened.
+  // A test limited to another player is not opened.
   if (!TestOwnerMatches(*chosen, form_.State().TeacherEditMode, form_.State().CurrentUser.PlayerCode)) {
     if (QApplication::focusWidget() != screen.memoAns) course.memoAnsExit(nullptr);
     ShowNotice("選択したテストは，特定のプレイヤーしか開くことができません。");
     return;
   }
-  // 7-9.
+  // The chosen test takes the place of the open one; the question items of
+  // the run end with it.
   LoadedTest& test = form_.Test();
   test.previousTestPath = test.testPath;
   test.testPath = *chosen;
   form_.Services().runRewards->ClearQuestionItems(true, form_.Run());
   if (QApplication::focusWidget() != screen.memoAns) course.memoAnsExit(nullptr);
-  // 10.
   OpenTest("", true);
-  // 12.
+  // Without a test or a player the question view prompts for what is
+  // missing.
   const bool player = screen.btPlayer->text() != QStringLiteral("プレイヤー選択");
   if (!test.testPath.empty() && player) return;
   if (!form_.Mode().checkMode && !form_.Mode().practiceMode) {
@@ -141,16 +142,15 @@ bool TestChooser::OpenTest(const std::string& text, bool reapplyMode) {
   RunCourse& course = form_.Course();
   LoadedTest& test = form_.Test();
   TestRunState& run = form_.Run();
-  // 1.
   LoadTestSource source;
   source.text = text;
   if (!LoadTest(test, LoadSettingsOf(form_.State()), source)) return false;
   // The main window's open test: what the player switch, the operation
   // state and the edit button look at.
   form_.State().OpenTestPath = test.testPath;
-  // 2.
+  // A question prepared from the test before is not shown again.
   screen.Display().ForgetPrepared();
-  // 3. The whole test is the range when a file was loaded, and when the
+  // The whole test is the range when a file was loaded, and when the
   // editor hands over a test other than the one the ranges were set for
   // (a test written and saved in the editor starts with its whole range).
   const int n = static_cast<int>(test.questionTable.size());
@@ -159,38 +159,37 @@ bool TestChooser::OpenTest(const std::string& text, bool reapplyMode) {
   rangeTestPath_ = test.testPath;
   rangeTestCount_ = n;
   if (setRanges) {
-    for (QSpinBox* box : {screen.udKakuninStart, screen.udKakuninEnd}) {
+    for (QSpinBox* box : {screen.checkRangeStartSpin, screen.checkRangeEndSpin}) {
       box->blockSignals(true);
       box->setRange(1, std::max(n, 1));
       box->blockSignals(false);
     }
-    screen.udKakuninStart->setValue(1);
-    screen.udKakuninEnd->setValue(std::max(n, 1));
+    screen.checkRangeStartSpin->setValue(1);
+    screen.checkRangeEndSpin->setValue(std::max(n, 1));
     run.RunIndex = 0;
     run.ShownQuestion = 0;
   }
-  // 4.
+  // No question of a test-mode run asked yet.
   run.TestPosition = -1;
   // The controls the load filled.
   screen.edTitle->setText(QString::fromStdString(test.title));
-  screen.edMondaisuu->setText(QString::number(n));
-  screen.cobSyutudaisuu->blockSignals(true);
-  screen.cobSyutudaisuu->clear();
-  for (int count : test.offeredCounts) screen.cobSyutudaisuu->addItem(QString::number(count));
-  screen.cobSyutudaisuu->setCurrentIndex(test.questionCountIndex);
-  screen.cobSyutudaisuu->blockSignals(false);
-  screen.cbSyutudaiJun->setEnabled(test.orderBoxEnabled);
-  screen.cbSyutudaiJun->setChecked(test.orderBoxChecked);
+  screen.questionCountEdit->setText(QString::number(n));
+  screen.askCountCombo->blockSignals(true);
+  screen.askCountCombo->clear();
+  for (int count : test.offeredCounts) screen.askCountCombo->addItem(QString::number(count));
+  screen.askCountCombo->setCurrentIndex(test.questionCountIndex);
+  screen.askCountCombo->blockSignals(false);
+  screen.askInOrderCheck->setEnabled(test.orderBoxEnabled);
+  screen.askInOrderCheck->setChecked(test.orderBoxChecked);
   course.LoadRecordRanking();
-  // 6. The answer box is empty and waits for nothing.
+  // The answer box is empty and waits for nothing.
   screen.memoAns->clear();
   screen.memoAns->document()->setModified(false);
   course.AnswerBoxState.Mode = 0;
   course.AnswerBoxState.Text.clear();
   form_.Mode().answerMode = 0;
-  // 7.
   if (reapplyMode) ApplyCurrentMode();
-  // 8. A file (or a modified text of the editor, or another test) sets the
+  // A file (or a modified text of the editor, or another test) sets the
   // print range.
   if (setRanges && setPrintRange) setPrintRange(n);
   return true;
@@ -202,11 +201,11 @@ void TestChooser::ApplyCurrentMode() {
   LoadedTest& test = form_.Test();
   TestRunState& run = form_.Run();
   ScreenModeState& mode = form_.Mode();
-  if (kakuninClick) {
+  if (modeButtonClick) {
     // The handler flips the check mode back and applies the current mode.
     mode.checkMode = !mode.checkMode;
     form_.State().CheckMode = mode.checkMode;
-    kakuninClick(1);
+    modeButtonClick(1);
     return;
   }
   if (!mode.checkMode && !mode.practiceMode) {
@@ -218,10 +217,10 @@ void TestChooser::ApplyCurrentMode() {
   RunListRules rules;
   rules.checkMode = mode.checkMode;
   rules.practiceMode = mode.practiceMode;
-  rules.contentOrder = screen.cbSyutudaiJun->isChecked();
-  rules.lastCountItem = screen.cobSyutudaisuu->currentIndex() == screen.cobSyutudaisuu->count() - 1;
+  rules.contentOrder = screen.askInOrderCheck->isChecked();
+  rules.lastCountItem = screen.askCountCombo->currentIndex() == screen.askCountCombo->count() - 1;
   rules.askCount = test.askCount;
-  run.SetRangeAndShow(screen.udKakuninStart->value(), screen.udKakuninEnd->value(), true, false,
+  run.SetRangeAndShow(screen.checkRangeStartSpin->value(), screen.checkRangeEndSpin->value(), true, false,
                       test.noAnswerFlags, rules,
                       course.Host().random ? course.Host().random : RandomBelow([](int) { return 0; }));
   course.AnswerBoxState.Mode = 1;
@@ -234,35 +233,34 @@ void TestChooser::CloseTest(const std::string& message, bool resetMode) {
   MainScreen& screen = *form_.Screen();
   RunCourse& course = form_.Course();
   LoadedTest& test = form_.Test();
-  // 1.
   if (!message.empty()) ShowNotice(message);
-  // 2.
+  // The test's name, counts, records and answer state go with it.
   test.testPath.clear();
   form_.State().OpenTestPath.clear();
   screen.edTitle->clear();
-  screen.edMondaisuu->clear();
+  screen.questionCountEdit->clear();
   course.AnswerBoxState.Mode = 0;
   course.AnswerBoxState.Text.clear();
   form_.Mode().answerMode = 0;
   course.RecordCache.Forget();
-  screen.cobKiroku->clear();
-  screen.cobSyutudaisuu->blockSignals(true);
-  screen.cobSyutudaisuu->clear();
-  screen.cobSyutudaisuu->blockSignals(false);
-  // 3.
+  screen.recordCombo->clear();
+  screen.askCountCombo->blockSignals(true);
+  screen.askCountCombo->clear();
+  screen.askCountCombo->blockSignals(false);
+  // The view prompts for a test.
   screen.Display().ShowQuestionIndex(-1, -1);
-  screen.btMondaiSentaku->setFocus();
-  screen.MyGauge1->SetValuePos(0);
+  screen.testChoiceButton->setFocus();
+  screen.progressGauge->SetValuePos(0);
   form_.Services().runRewards->UpdateTitleAnimation();
   course.DrawSelectPrompt();
-  // 4. Back to test mode with no test: the prompt stays.
+  // Back to test mode with no test: the prompt stays.
   if (resetMode) {
     form_.Mode().practiceMode = false;
     form_.State().PracticeMode = false;
-    if (kakuninClick) {
+    if (modeButtonClick) {
       form_.Mode().checkMode = true;
       form_.State().CheckMode = true;
-      kakuninClick(3);
+      modeButtonClick(3);
     } else {
       form_.Mode().checkMode = false;
       form_.State().CheckMode = false;

@@ -1,6 +1,6 @@
 #pragma once
 // Opening and closing the main mode's test: the test-choice button
-// `btMondaiSentaku`, `OpenTest` (a file, or the editor's text) and
+// `testChoiceButton`, `OpenTest` (a file, or the editor's text) and
 // `CloseTest`. The main window owns one TestChooser; the selection window and
 // the editor are reached through their neighbour interfaces.
 #include <functional>
@@ -26,7 +26,7 @@ class TestChooser {
   explicit TestChooser(MainWindowHost& form) : form_(form) {}
 
   // The test-choice button (also <F5> of the keyboard map).
-  void btMondaiSentakuClick();
+  void TestChoiceClicked();
   // Loads the file `testPath` (text empty) or the editor's text; with
   // reapplyMode the current mode is applied again. False when the load
   // refused the test.
@@ -50,10 +50,10 @@ class TestChooser {
   std::function<bool()> editorTextModified = [] { return false; };
   std::function<bool()> editorHasFileName = [] { return false; };
   // The mode buttons' handler `bbKakuninClick`: sender 0 none (only ends an
-  // excavation chance and the auto-progress pause), 1 `bbKakunin`, 2
-  // `bbRensyuu`, 3 the editor (acts as `bbKakunin`). Empty: the plain run of
+  // excavation chance and the auto-progress pause), 1 `checkModeButton`, 2
+  // `practiceModeButton`, 3 the editor (acts as `checkModeButton`). Empty: the plain run of
   // ApplyCurrentMode.
-  std::function<void(int sender)> kakuninClick;
+  std::function<void(int sender)> modeButtonClick;
   // Idle work after the first paint: what the first choice of a test would
   // do once (see PrepareFirstChoice); the selection window's part.
   void PrepareFirstChoice();

@@ -57,7 +57,7 @@ bool RunModeKey(MainWindowHost& form, RunModes& modes, KeyAction action, Qt::Key
       return true;
     case KeyAction::TogglePracticeMode:
       course.memoAnsExit(nullptr);
-      s.btRensyuuKotae->setFocus();
+      s.showAnswerButton->setFocus();
       modes.bbKakuninClick(RunModes::Sender::Rensyuu);
       course.memoAnsEnter();
       return true;
@@ -82,10 +82,10 @@ bool RunModeKey(MainWindowHost& form, RunModes& modes, KeyAction action, Qt::Key
     case KeyAction::RangeEndUp: {
       const bool start = action == KeyAction::RangeStartDown || action == KeyAction::RangeStartUp;
       const int step = action == KeyAction::RangeStartDown || action == KeyAction::RangeEndDown ? 1 : -1;
-      QSpinBox* box = start ? s.udKakuninStart : s.udKakuninEnd;
+      QSpinBox* box = start ? s.checkRangeStartSpin : s.checkRangeEndSpin;
       // In check mode the bound moves only while it stands at the gauge's
       // position; in practice mode always.
-      const bool moves = !form.Mode().checkMode || box->value() == s.MyGauge1->ValuePos();
+      const bool moves = !form.Mode().checkMode || box->value() == s.progressGauge->ValuePos();
       if (moves) {
         const bool blocked = box->blockSignals(true);
         box->setValue(box->value() + step);
@@ -111,32 +111,48 @@ class MainRecordsPageHost : public RecordsPageHost {
  public:
   explicit MainRecordsPageHost(MainWindowHost& form) : form_(form) {
     const MainScreen& s = *form.Screen();
-    c_.personalRecordsButton = s.btKojinKiroku;
-    c_.recordsPanel = s.pnKojinKiroku;
-    c_.recordsTitle = s.lbKojinKiroku;
-    c_.runTable = s.reKojinKiroku;
-    c_.allResultsButton = s.btAllTestHyouji;
-    c_.testRecordsPanel = s.pnKirokuTest;
-    c_.recordsHint = s.lbKojinKirokuMes;
-    c_.wholeGraphRadio = s.rgGraph0;
-    c_.scrolledGraphRadio = s.rgGraph1;
+    c_.personalRecordsButton = s.personalRecordsButton;
+    c_.recordsPanel = s.recordsPanel;
+    c_.recordsTitle = s.personalRecordsCaption;
+    c_.runTable = s.personalRecordsText;
+    c_.allResultsButton = s.allResultsButton;
+    c_.testRecordsPanel = s.testRecordsPanel;
+    c_.recordsHint = s.recordsMessageLabel;
+    c_.wholeGraphRadio = s.normalGraphRadio;
+    c_.scrolledGraphRadio = s.allGraphRadio;
     c_.includeOwnNameCheck = s.cbIncludeMyName;
-    c_.yearFilterCombo = s.cobSelectGakunen;
-    c_.classFilterCombo = s.cobSelectKumi;
+    c_.yearFilterCombo = s.rankingGradeCombo;
+    c_.classFilterCombo = s.rankingClassCombo;
     c_.rankingPageSpin = s.spbtnTest;
-    c_.wholeRankingText = s.reZentaiJuni;
-    c_.graphScrollBar = s.ScrollBar1;
-    c_.graphPlace = s.MyGraphScroll1;
-    c_.restTimeButton = s.bbYasumijikan;
-    c_.contestRankingButton = s.bbZenkokuJuni;
-    c_.feedbackButton = s.bbHyouka;
+    c_.wholeRankingText = s.everyonesRankingText;
+    c_.graphScrollBar = s.graphScrollBar;
+    c_.graphPlace = s.graphView;
+    c_.restTimeButton = s.restTimeButton;
+    c_.contestRankingButton = s.contestRankingButton;
+    c_.feedbackButton = s.testFeedbackButton;
     c_.chatterButton = s.bbTalk;
-    c_.recordsCloseButton = s.btKojinKirokuClose;
-    c_.fruitPanel = s.pnKirokuFruit;
-    c_.covered = {s.cbBGM,      s.bbBGM,     s.bbClose,   s.bbDown,         s.bbHint,
-                  s.bbKB,       s.bbKakunin, s.bbNext,    s.bbPrev,         s.bbPrint,
-                  s.bbRensyuu,  s.bbUp,      s.btEditor,  s.btRensyuuKotae, s.cbNumLock,
-                  s.cbPassword, s.cbPicLock, s.mtbBGMPos, s.pnKakunin,      s.udVolume};
+    c_.recordsCloseButton = s.recordsCloseButton;
+    c_.fruitPanel = s.restTimePanel;
+    c_.covered = {s.cbBGM,
+                  s.bbBGM,
+                  s.bbClose,
+                  s.bbDown,
+                  s.bbHint,
+                  s.bbKB,
+                  s.checkModeButton,
+                  s.bbNext,
+                  s.bbPrev,
+                  s.bbPrint,
+                  s.practiceModeButton,
+                  s.bbUp,
+                  s.btEditor,
+                  s.showAnswerButton,
+                  s.cbNumLock,
+                  s.cbPassword,
+                  s.cbPicLock,
+                  s.mtbBGMPos,
+                  s.checkRangePanel,
+                  s.udVolume};
   }
 
   QWidget& Window() override { return form_.Window(); }
@@ -152,19 +168,19 @@ class MainRecordsPageHost : public RecordsPageHost {
   int GuideTask() override { return form_.State().GuideTask; }
   void StopQuestionSound() override { form_.StopQuestionSound(); }
   void EndModePause() override {
-    if (form_.TestChoice().kakuninClick) form_.TestChoice().kakuninClick(0);
+    if (form_.TestChoice().modeButtonClick) form_.TestChoice().modeButtonClick(0);
   }
   void SetCaption() override { form_.SetCaption(); }
   void ReturnFromPage() override {
     MainScreen& s = *form_.Screen();
     if (s.bbSW->property("tag").toInt() == 1) {
       s.memoAns->setFocus();
-    } else if (!form_.Test().testPath.empty() && form_.TestChoice().kakuninClick) {
+    } else if (!form_.Test().testPath.empty() && form_.TestChoice().modeButtonClick) {
       form_.Mode().checkMode = !form_.Mode().checkMode;
       form_.State().CheckMode = form_.Mode().checkMode;
-      form_.TestChoice().kakuninClick(1);
+      form_.TestChoice().modeButtonClick(1);
     } else {
-      s.btMondaiSentaku->setFocus();
+      s.testChoiceButton->setFocus();
     }
   }
 
@@ -178,23 +194,23 @@ class MainRunModesHost : public RunModesHost {
  public:
   explicit MainRunModesHost(MainWindowHost& form) : form_(form) {
     const MainScreen& s = *form.Screen();
-    c_.bbKakunin = s.bbKakunin;
-    c_.bbRensyuu = s.bbRensyuu;
-    c_.btRensyuuKotae = s.btRensyuuKotae;
+    c_.bbKakunin = s.checkModeButton;
+    c_.bbRensyuu = s.practiceModeButton;
+    c_.btRensyuuKotae = s.showAnswerButton;
     c_.bbNext = s.bbNext;
     c_.bbPrev = s.bbPrev;
     c_.bbUp = s.bbUp;
     c_.bbDown = s.bbDown;
-    c_.pnKakunin = s.pnKakunin;
-    c_.udKakuninStart = s.udKakuninStart;
-    c_.udKakuninEnd = s.udKakuninEnd;
-    c_.MyGauge1 = s.MyGauge1;
+    c_.pnKakunin = s.checkRangePanel;
+    c_.udKakuninStart = s.checkRangeStartSpin;
+    c_.udKakuninEnd = s.checkRangeEndSpin;
+    c_.MyGauge1 = s.progressGauge;
     c_.memoAns = s.memoAns;
-    c_.cobSyutudaisuu = s.cobSyutudaisuu;
-    c_.cbSyutudaiJun = s.cbSyutudaiJun;
+    c_.cobSyutudaisuu = s.askCountCombo;
+    c_.cbSyutudaiJun = s.askInOrderCheck;
     c_.imTime = s.imTime;
-    c_.imAutoKakurenPause = s.imAutoKakurenPause;
-    c_.imAutoKakurenRestart = s.imAutoKakurenRestart;
+    c_.imAutoKakurenPause = s.autoProgressPauseMark;
+    c_.imAutoKakurenRestart = s.autoProgressRestartMark;
   }
 
   QWidget& Window() override { return form_.Window(); }
@@ -247,7 +263,8 @@ class MainRunModesHost : public RunModesHost {
   const std::vector<std::string>& QuestionAnswers() override { return form_.Course().AnswerList; }
   void PlaceQuestionPicture(bool belowStrip) override {
     MainScreen& s = *form_.Screen();
-    s.pnImage1->move(s.pnImage1->x(), belowStrip ? s.Metrics.StripTop : s.Metrics.PictureTop);
+    s.questionViewPanel->move(s.questionViewPanel->x(),
+                              belowStrip ? s.Metrics.StripTop : s.Metrics.PictureTop);
   }
   void ResizeQuestionArea() override { pm::ResizeQuestionArea(*form_.Screen()); }
   void ResetCharacterAnimation() override { form_.Screen()->AnimationCounter = 0; }
@@ -279,11 +296,11 @@ class MainRunModesHost : public RunModesHost {
   void ShowPracticeEnd() override { form_.Course().ShowPracticeEnd(); }
   void LoadRecordRanking() override { form_.Course().LoadRecordRanking(); }
 
-  void FocusTestChoiceButton() override { form_.Screen()->btMondaiSentaku->setFocus(); }
+  void FocusTestChoiceButton() override { form_.Screen()->testChoiceButton->setFocus(); }
   void FocusPlayerButton() override { form_.Screen()->btPlayer->setFocus(); }
   void CloseRecordsPage() override {
     MainScreen& s = *form_.Screen();
-    if (s.pnKojinKiroku->isVisible()) s.btKojinKirokuClose->click();
+    if (s.recordsPanel->isVisible()) s.recordsCloseButton->click();
   }
 
  private:
@@ -328,7 +345,9 @@ void AttachTestSelection(MainWindowHost& form) {
   };
   AttachSelectionToPlayerSwitch(form);
   TestChooser& choice = form.TestChoice();
-  choice.kakuninClick = [modes](int sender) { modes->bbKakuninClick(static_cast<RunModes::Sender>(sender)); };
+  choice.modeButtonClick = [modes](int sender) {
+    modes->bbKakuninClick(static_cast<RunModes::Sender>(sender));
+  };
   // The test-choice button shows the selection window modally; the
   // material check's state is the main window's and goes back and forth.
   choice.showTestSelection = [&form]() -> std::optional<std::string> {
@@ -338,7 +357,7 @@ void AttachTestSelection(MainWindowHost& form) {
     form.Window().setProperty("SozaiCheck", window->cbSozaiCheck->isChecked());
     if (result != 1) return std::nullopt;
     // A records page that was open shows the new test once it is open.
-    if (!form.Screen()->pnKojinKiroku->isHidden()) {
+    if (!form.Screen()->recordsPanel->isHidden()) {
       auto* records = form.Window().findChild<RecordsPage*>();
       if (records) {
         records->ClosePage();

@@ -54,7 +54,7 @@ void LinkOtherTravellers(ShellHost& form) {
     ItemsPageNewsFacts facts;
     facts.restTimeFeatureOn = v.RouletteChance || v.TreasureHunt || v.BonusGames;
     facts.arrival = &page->ArrivalWalk();
-    facts.recordsColour = screen->reKojinKiroku->palette().color(QPalette::Base);
+    facts.recordsColour = screen->personalRecordsText->palette().color(QPalette::Base);
     facts.fontName = form.Window().font().family().toStdString();
     ShowTripNews(*items, *news, page->Timer().MapTick, facts);
   };

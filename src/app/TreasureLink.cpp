@@ -95,12 +95,9 @@ class MapPageOnShow : public QObject {
   TreasureHunt* hunt_;
 };
 
-}  // namespace
-
-void LinkTreasureHunt(MainWindowHost& form) {
-  Neighbours& n = form.Services();
-  if (typeid(*n.treasure) != typeid(TreasureHuntServices)) return;
-  TripHost host;
+// What the trip reads of the main window and asks of it: the points, the
+// settings and the map, the BGM, the web pages, the rest-time page, help.
+void AddMainWindowSeams(MainWindowHost& form, TripHost& host) {
   // The rest-time state the items page loads the player's points and items
   // into, and the award books them in: the trip spends and adds points on
   // the same values (a copy of its own would write zero points over the
@@ -158,6 +155,9 @@ void LinkTreasureHunt(MainWindowHost& form) {
     const MainState& s = form.State();
     ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = window}), s.ServerFlag);
   };
+}
+
+void AddTreasureRanking(MainWindowHost& form, TripHost& host) {
   // The winners page's treasure list, found by its controls' names; its
   // selected and own rows live with the winners page (lists 3 and 4).
   host.rankingControls = [&form](TreasureRankingControls& c) {
@@ -205,7 +205,10 @@ void LinkTreasureHunt(MainWindowHost& form) {
   host.mainKeyUp = [&form](QKeyEvent* event) {
     if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
   };
-  // The chatter balloons of the map.
+}
+
+// The chatter balloons of the map.
+void AddChatter(MainWindowHost& form, TripHost& host) {
   host.testsFolder = [&form] { return form.State().Paths.TestsFolder; };
   host.fontName = [&form] { return form.State().Settings.MainFontName; };
   host.lineSettings = [&form] { return LoadSettingsOf(form.State()); };
@@ -215,26 +218,19 @@ void LinkTreasureHunt(MainWindowHost& form) {
     return screen->imlAnime[static_cast<std::size_t>(index)];
   };
   host.testChoiceCaption = [&form] {
-    return form.Screen() ? form.Screen()->btMondaiSentaku->text().toStdString() : std::string("テスト選択");
+    return form.Screen() ? form.Screen()->testChoiceButton->text().toStdString() : std::string("テスト選択");
   };
   host.openTest = [&form] { return form.State().OpenTestPath; };
   host.checkOpenTestExists = [&form] { form.CheckOpenTestExists(); };
-  auto made = std::make_shared<TreasureHunt*>(nullptr);
-  host.talkSettingsChanged = [&form, made] {
-    if (*made)
-      if (TripMapPage* page = (*made)->MadeMapPage())
-        StoreTalkValues(form.WorkState().Values, page->Chatter());
-  };
-  auto hunt = std::make_shared<TreasureHunt>(host, MakeContestTripRecords(form));
-  *made = hunt.get();
-  n.treasure = hunt;
+}
 
-  // The world-trip page on the rest-time panel's tab, ticked by its map
-  // timer with the page in front. It is made on first use (the panel's
-  // first tick, a click, a story, the talk settings): the start does not
-  // show it.
+// The world-trip page on the rest-time panel's tab, ticked by its map
+// timer with the page in front. It is made on first use (the panel's
+// first tick, a click, a story, the talk settings): the start does not
+// show it.
+void PlaceMapPage(MainWindowHost& form, const std::shared_ptr<TreasureHunt>& hunt) {
   MainScreen* screen = form.Screen();
-  auto* rewards = dynamic_cast<MainRewards*>(n.runRewards.get());
+  auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get());
   if (!screen || !screen->tsMap || !rewards || !rewards->Panel()) return;
   hunt->PlaceMapPage([screen] { return screen->tsMap; });
   hunt->WhenMapPageMade([screen](TripMapPage& page) {
@@ -261,6 +257,27 @@ void LinkTreasureHunt(MainWindowHost& form) {
                                                        : RestPage::Other;
     if (TripMapPage* page = trip->MapPage()) page->Tick(shown);
   });
+}
+
+}  // namespace
+
+void LinkTreasureHunt(MainWindowHost& form) {
+  Neighbours& n = form.Services();
+  if (typeid(*n.treasure) != typeid(TreasureHuntServices)) return;
+  TripHost host;
+  AddMainWindowSeams(form, host);
+  AddTreasureRanking(form, host);
+  AddChatter(form, host);
+  auto made = std::make_shared<TreasureHunt*>(nullptr);
+  host.talkSettingsChanged = [&form, made] {
+    if (*made)
+      if (TripMapPage* page = (*made)->MadeMapPage())
+        StoreTalkValues(form.WorkState().Values, page->Chatter());
+  };
+  auto hunt = std::make_shared<TreasureHunt>(host, MakeContestTripRecords(form));
+  *made = hunt.get();
+  n.treasure = hunt;
+  PlaceMapPage(form, hunt);
 }
 
 }  // namespace pm

@@ -127,8 +127,8 @@ void ResetPlayerViewOf(MainWindowHost& form) {
     // TODO(pelmora): the record graph is emptied once the records page has it.
     // A panel left open (on its rest-time page, too) is closed, and the
     // window takes its normal caption back.
-    if (!form.Screen()->pnKojinKiroku->isHidden()) {
-      form.Screen()->pnKojinKiroku->hide();
+    if (!form.Screen()->recordsPanel->isHidden()) {
+      form.Screen()->recordsPanel->hide();
       form.SetCaption();
     }
   };
@@ -271,7 +271,7 @@ void AttachBgm(MainWindowHost& form, WorkingState& w) {
                      bgm.bbBGMRightClick(screen.bbBGM->rect().contains(p));
                    });
   screen.mtbBGMPos->installEventFilter(new BgmBarFilter(bgm, &form.Window()));
-  screen.cobKiroku->installEventFilter(new RankingDropDownFilter(form));
+  screen.recordCombo->installEventFilter(new RankingDropDownFilter(form));
   // A right click on "ＢＧＭ" opens the BGM folder chooser.
   screen.cbBGM->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(screen.cbBGM, &QWidget::customContextMenuRequested, &form.Window(),
@@ -366,7 +366,7 @@ void cbBGMMouseDown(MainWindowHost& form) {
   WorkingState& w = form.WorkState();
   QuestionMedia& media = form.Media();
   MediaPlayer& player = *media.mpBGM;
-  // 1-2.
+  // Where the settings say so, only a teacher changes the BGM folder.
   form.StopQuestionSound();
   if (s.Settings.BgmFolderChangeAllowed) {
     PasswordResult r;
@@ -378,7 +378,7 @@ void cbBGMMouseDown(MainWindowHost& form) {
       return;
     }
   }
-  // 3.
+  // The chooser starts from the standard folder and the file playing.
   BgmFolderDialog* chooser = Chooser(form);
   if (w.ChooserDrivesReset) {
     chooser->FirstShow = true;
@@ -395,7 +395,7 @@ void cbBGMMouseDown(MainWindowHost& form) {
   } else {
     chooser->CurrentFile.clear();
   }
-  // 4-5.
+  // The BGM as it is now, to go back to on a cancel.
   const bool remembered = player.IsOpen();
   media.SaveBgmState();
   chooser->cbRandomPlay->setChecked(media.BgmOrder.BgmRandom);
@@ -405,7 +405,7 @@ void cbBGMMouseDown(MainWindowHost& form) {
   }
   const int result = chooser->exec();
   if (result == 1) {
-    // 6.
+    // The chosen folder plays from the chosen file.
     s.BgmPath = chooser->ChosenFolder;
     if (!form.Screen()->cbBGM->isChecked()) {
       const QSignalBlocker block(form.Screen()->cbBGM);
@@ -430,7 +430,7 @@ void cbBGMMouseDown(MainWindowHost& form) {
       }
     }
   } else if (remembered) {
-    // 7: what was played inside the chooser gives way to what played before.
+    // Cancelled: what was played inside the chooser gives way to what played before.
     if (chooser->PlaybackChanged) {
       if (player.IsOpen()) player.Close();
       player.FileName = media.RememberedBgmFile;
@@ -514,12 +514,10 @@ PlayerWindowHook& PlayerWindowTestHook() {
   return hook;
 }
 
-std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
-  auto work = std::make_unique<WorkingState>();
-  WorkingState& w = *work;
-  MainState& s = form.State();
-  MainScreen& screen = *form.Screen();
+namespace {
 
+void AttachMixer(MainWindowHost& form, WorkingState& w) {
+  MainScreen& screen = *form.Screen();
   // The volume box runs over the mixer's range, 0 to 100.
   {
     const QSignalBlocker block(screen.udVolume);
@@ -532,8 +530,13 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
   form.AfterFirstPaint([&form, &w] { OpenMainMixer(form, w); });
   QObject::connect(screen.udVolume, &QSpinBox::valueChanged, &form.Window(),
                    [&form] { udVolumeClick(form); });
+}
 
-  // The edit modes.
+// The edit modes: the passwords, the kept-password box and the edit
+// button.
+void AttachEditModes(MainWindowHost& form, WorkingState& w) {
+  MainState& s = form.State();
+  MainScreen& screen = *form.Screen();
   EditModeHost e;
   e.teacherEditMode = &s.TeacherEditMode;
   e.keptEditPassword = &s.KeptEditPassword;
@@ -565,8 +568,34 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
   screen.btEditor->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(screen.btEditor, &QWidget::customContextMenuRequested, &form.Window(),
                    [&form] { ToggleTeacherEditMode(form, 1); });
+}
 
-  // The player switch.
+// The player window as the player switch shows it (or a test's stand-in).
+PlayerWindowResult RunPlayerWindow(MainWindowHost& form, User& chosen, std::array<int, 3>& filter) {
+  if (PlayerWindowTestHook()) return PlayerWindowTestHook()(chosen, filter);
+  PlayerWindow* window = FindPlayerWindow(form);
+  window->SetChooserMode(false);
+  window->EnableRegistration(true);
+  window->CheckRunning = true;
+  const int result = window->exec();
+  chosen = window->ChosenUser;
+  filter = window->SavedFilter;
+  switch (result) {
+    case PlayerWindow::Chosen:
+      return PlayerWindowResult::Chosen;
+    case PlayerWindow::ChosenJustRegistered:
+      return PlayerWindowResult::ChosenJustRegistered;
+    case PlayerWindow::Left:
+      return PlayerWindowResult::Left;
+    default:
+      return PlayerWindowResult::Cancelled;
+  }
+}
+
+// The player switch: what it reads and asks of the main window when the
+// player changes.
+PlayerSwitchHost PlayerSwitchHostOf(MainWindowHost& form, WorkingState& w) {
+  MainState& s = form.State();
   PlayerSwitchHost p;
   p.currentUser = &s.CurrentUser;
   p.previousUser = &s.PreviousUser;
@@ -576,7 +605,7 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
   p.stopQuestionSound = [&form] { form.StopQuestionSound(); };
   p.dataPathAlive = [] { return CheckDataPathAlive(); };
   p.checkModeWithoutSender = [&form] {
-    if (form.TestChoice().kakuninClick) form.TestChoice().kakuninClick(0);
+    if (form.TestChoice().modeButtonClick) form.TestChoice().modeButtonClick(0);
   };
   p.confirmSaveEditorTest = [&form] {
     TestChooser& c = form.TestChoice();
@@ -587,26 +616,11 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
     return c.confirmSaveIfModified(question, named) != 2;
   };
   p.showPlayerWindow = [&form](User& chosen, std::array<int, 3>& filter) {
-    if (PlayerWindowTestHook()) return PlayerWindowTestHook()(chosen, filter);
-    PlayerWindow* window = FindPlayerWindow(form);
-    window->SetChooserMode(false);
-    window->EnableRegistration(true);
-    window->CheckRunning = true;
-    const int result = window->exec();
-    chosen = window->ChosenUser;
-    filter = window->SavedFilter;
-    switch (result) {
-      case PlayerWindow::Chosen:
-        return PlayerWindowResult::Chosen;
-      case PlayerWindow::ChosenJustRegistered:
-        return PlayerWindowResult::ChosenJustRegistered;
-      case PlayerWindow::Left:
-        return PlayerWindowResult::Left;
-      default:
-        return PlayerWindowResult::Cancelled;
-    }
+    return RunPlayerWindow(form, chosen, filter);
   };
-  p.guideStep = e.guideStep;
+  p.guideStep = [&form](const std::vector<int>& tasks, int step) {
+    form.Services().guide->WelcomeGuideStep(TaskBits(tasks), step);
+  };
   p.cancelled = [&form] {
     const int mode = form.Course().AnswerBoxState.Mode;
     if (mode == 1 || mode == 2) {
@@ -616,7 +630,7 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
     form.Screen()->btPlayer->setEnabled(true);
   };
   p.leaveClockView = [&form] {
-    if (form.State().OpenTestPath.empty()) form.Screen()->btMondaiSentaku->setFocus();
+    if (form.State().OpenTestPath.empty()) form.Screen()->testChoiceButton->setFocus();
   };
   p.setPlayerCaption = [&form](const std::string& name) {
     form.Screen()->btPlayer->setText(QString::fromStdString(name));
@@ -652,10 +666,10 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
   p.focusAnswerBox = [&form] { form.Screen()->memoAns->setFocus(); };
   p.setUpModeAgain = [&form] {
     TestChooser& c = form.TestChoice();
-    if (c.kakuninClick) {
+    if (c.modeButtonClick) {
       form.State().CheckMode = !form.State().CheckMode;
       form.Mode().checkMode = form.State().CheckMode;
-      c.kakuninClick(1);
+      c.modeButtonClick(1);
     } else {
       c.ApplyCurrentMode();
     }
@@ -665,7 +679,19 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
   p.drawSelectPrompt = [&form] { form.Course().DrawSelectPrompt(); };
   p.updateTitleAnimation = [&form] { form.Services().rewards->UpdateTitleAnimation(); };
   p.setChosenUser = [&form](const User& user) { FindPlayerWindow(form)->ChosenUser = user; };
-  w.PlayerSwitch = std::make_unique<PlayerSwitcher>(p);
+  return p;
+}
+
+}  // namespace
+
+std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
+  auto work = std::make_unique<WorkingState>();
+  WorkingState& w = *work;
+  MainState& s = form.State();
+  MainScreen& screen = *form.Screen();
+  AttachMixer(form, w);
+  AttachEditModes(form, w);
+  w.PlayerSwitch = std::make_unique<PlayerSwitcher>(PlayerSwitchHostOf(form, w));
   QObject::connect(screen.btPlayer, &QPushButton::clicked, &form.Window(), [&form] { btPlayerClick(form); });
 
   w.RestTime.restTimeFolder = s.Paths.RestTimeFolder;

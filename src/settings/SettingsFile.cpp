@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "settings/SettingDescriptions.h"
 #include "settings/SettingsValues.h"
 
 namespace pm {
@@ -53,57 +55,29 @@ bool HasRequiredSettings(const IniText& ini) {
   return ini.Value(section::kEditMode, "先生用編集パスワード").has_value();
 }
 
+namespace {
+
+// The keys of the initial file that the settings window shows (and so
+// writes again at every save), section by section in table order.
+std::vector<std::pair<std::string, std::vector<std::string>>> WrittenKeysOfTheTable() {
+  std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+  for (const SettingDescription& d : SettingDescriptions()) {
+    if (d.kind == FormControlKind::NoControl || d.kind == FormControlKind::ToolList ||
+        d.initial == InitialLine::Absent)
+      continue;
+    auto it =
+        std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == d.section; });
+    if (it == sections.end()) it = sections.insert(sections.end(), {d.section, {}});
+    if (std::find(it->second.begin(), it->second.end(), d.key) == it->second.end())
+      it->second.push_back(d.key);
+  }
+  return sections;
+}
+
+}  // namespace
+
 const std::vector<std::pair<std::string, std::vector<std::string>>>& EveryWrittenSettingsKey() {
-  static const std::vector<std::pair<std::string, std::vector<std::string>>> keys = {
-      {"その他", {"広告表示",           "起動時の操作案内表示", "登録時の操作案内表示",  "BGM再生方法",
-                  "BGM標準フォルダ",    "BGMフォルダ変更",      "BGMドライブ変更",       "操作を再現する",
-                  "新規登録禁止",       "パスワード登録必須",   "学年変更禁止",          "画像ファイル拡張子",
-                  "音声ファイル拡張子", "参加コード",           "ホームページ",          "メールアドレス",
-                  "全国大会参加",       "全国大会実行テスト",   "全国大会実行アイテム",  "全国大会実行ゲーム",
-                  "全国大会実行宝探し", "使用するブラウザ",     "クライアント側でも印刷"}},
-      {"アイテム",
-       {"ルーレットチャンスを実行する",
-        "ルーレットボーナス条件",
-        "ボーナスゲームを実行する",
-        "zavaruzを実行する",
-        "アイテム画像",
-        "自動プレイヤー名",
-        "ゲーム対決に必要なポイント",
-        "リーグ戦賞金",
-        "リーグ戦特別賞",
-        "リーグ戦自動更新",
-        "マップファイル",
-        "宝探し条件",
-        "磁気嵐の個数",
-        "宝探しボーナス条件",
-        "宝探し表示数",
-        "ニュース表示数",
-        "規定試合数",
-        "アイテム特別イベント表示",
-        "アイテム特別イベント",
-        "リーグ戦実行ゲーム"}},
-      {"編集モード",
-       {"先生用編集パスワード", "生徒用編集パスワード", "先生用編集モードで起動", "フォントサイズ",
-        "フォント名", "履歴表示数", "テキスト編集有効", "テキスト編集", "画像表示有効", "画像表示",
-        "音声再生有効", "音声再生", "アンドゥ回数", "生徒用保存フォルダ", "フォルダ作成ボタン使用可能",
-        "テスト作りかけ保存移動"}},
-      {"問題表示",
-       {"数式フォントサイズ", "文章フォントサイズ", "画像の最大幅", "ruru問題フォントサイズ", "解説マーク",
-        "暗記マーク", "ウェブ連動表示", "上付下付のサイズ割合", "ふりがなのサイズ割合", "行間率",
-        "ふりがなが後続本文と重ならないようにする", "画像文字のベースライン", "ふりがな表示",
-        "下ふりがな表示"}},
-      {"メイン画面", {"出題数Ａ", "出題数Ｂ", "出題数Ｃ", "記録名前表示", "回答らん背景色"}},
-      {"キャラクター",
-       {"キャラクターを表示する", "せりふを表示する", "新記録背景せりふを表示する",
-        "誕生日メッセージを表示する", "キャラクター画像"}},
-      {"キャラクターせりふ",
-       {"オープニング", "テストスタート", "テスト正解", "テスト不正解", "テスト終了", "確認モード",
-        "練習モード", "自己記録更新", "新記録達成", "新記録背景", "誕生日背景"}},
-      {"テスト判定",
-       {"何巡目の出題かを表示", "確練モードでも正解率を表示する", "全記録データ保存数",
-        "個人記録データ保存数", "制限順位", "テスト順位表示数", "順位表示制限", "休み時間順位表示制限",
-        "正解音を再生する", "まちがい音を再生する"}},
-  };
+  static const std::vector<std::pair<std::string, std::vector<std::string>>> keys = WrittenKeysOfTheTable();
   return keys;
 }
 

@@ -77,31 +77,38 @@ struct SettingsReadContext {
   std::function<bool(const std::string&)> FileExists;
 };
 
+// A value read as it stands from one key (a field without a start value
+// below) takes the key's default from the table of setting descriptions
+// (settings/SettingDescriptions.h) when the file lacks the key, and before
+// any file is read (the constructor). Values derived from keys start as
+// written here.
 struct SettingsValues {
+  SettingsValues();
+
   // --- その他
-  bool AdDisplay = true;                    // 広告表示
-  bool GuideAtStart = true;                 // 起動時の操作案内表示
-  bool GuideAtRegistration = true;          // 登録時の操作案内表示
-  bool NewRegistrationForbidden = false;    // 新規登録禁止
-  bool YearChangeForbidden = false;         // 学年変更禁止
-  bool PasswordRequired = false;            // パスワード登録必須
-  bool ReplayOperation = true;              // 操作を再現する
-  bool PrintOnClient = false;               // クライアント側でも印刷
+  bool AdDisplay;                           // 広告表示
+  bool GuideAtStart;                        // 起動時の操作案内表示
+  bool GuideAtRegistration;                 // 登録時の操作案内表示
+  bool NewRegistrationForbidden;            // 新規登録禁止
+  bool YearChangeForbidden;                 // 学年変更禁止
+  bool PasswordRequired;                    // パスワード登録必須
+  bool ReplayOperation;                     // 操作を再現する
+  bool PrintOnClient;                       // クライアント側でも印刷
   std::string ImageExtensions = "jpg,bmp";  // fixed; the window's key is not read
   int ImageExtensionCount = 2;
   std::string SoundExtensions = "mp3,wav";
   int SoundExtensionCount = 2;
-  bool BgmFolderChangeAllowed = false;      // BGMフォルダ変更
-  bool BgmDriveChangeAllowed = false;       // BGMドライブ変更
-  std::string BgmStandardFolderText;        // BGM標準フォルダ
-  std::string BgmStandardFolder;            // the folder in effect
-  int BgmPlayMode = 4;                      // BGM再生方法
-  bool BgmControlsEnabled = true;           // cbBGM and bbBGM usable (play mode not 0)
-  std::string ParticipationCode;            // 参加コード
-  std::string MailAddress;                  // メールアドレス
-  bool ContestParticipation = false;        // 全国大会参加
-  std::string HomePage = kDefaultHomePage;  // ホームページ
-  std::string ServiceScheme;                // "http:"
+  bool BgmFolderChangeAllowed;        // BGMフォルダ変更
+  bool BgmDriveChangeAllowed;         // BGMドライブ変更
+  std::string BgmStandardFolderText;  // BGM標準フォルダ
+  std::string BgmStandardFolder;      // the folder in effect
+  int BgmPlayMode;                    // BGM再生方法
+  bool BgmControlsEnabled = true;     // cbBGM and bbBGM usable (play mode not 0)
+  std::string ParticipationCode;      // 参加コード
+  std::string MailAddress;            // メールアドレス
+  bool ContestParticipation;          // 全国大会参加
+  std::string HomePage;               // ホームページ
+  std::string ServiceScheme;          // "http:"
   std::string ServiceHost;
   // Where the web service is and the values that identify the program to it
   // ("ホームページ" and section "ウェブサービス").
@@ -113,40 +120,40 @@ struct SettingsValues {
   bool ContestGames2 = false;    // the same, kept twice
   bool ContestTreasure = false;  // 全国大会実行宝探し
   bool ContestAnyDivision = false;
-  int BrowserMode = 1;  // 使用するブラウザ
+  int BrowserMode;  // 使用するブラウザ
 
   // --- アイテム ("z" marks values taken from "zアイテム" while taking part)
-  bool RouletteChance = true;      // ルーレットチャンスを実行する
-  int RouletteBonusPoints = 2000;  // z ルーレットボーナス条件
-  int RouletteBonusPercent = 20;
-  bool BonusGames = true;               // ボーナスゲームを実行する
-  std::uint16_t LeagueGameSet = 65535;  // リーグ戦実行ゲーム
-  bool TreasureHunt = true;             // zavaruzを実行する
-  std::string ItemPicture;              // アイテム画像 (full path or empty)
+  bool RouletteChance;      // ルーレットチャンスを実行する
+  int RouletteBonusPoints;  // z ルーレットボーナス条件
+  int RouletteBonusPercent;
+  bool BonusGames;              // ボーナスゲームを実行する
+  std::uint16_t LeagueGameSet;  // リーグ戦実行ゲーム
+  bool TreasureHunt;            // zavaruzを実行する
+  std::string ItemPicture;      // アイテム画像 (full path or empty)
   std::vector<std::pair<std::string, std::string>> TripStoryPhrases;
   std::vector<std::string> ComputerPlayerNames;  // 自動プレイヤー名
-  int DuelsPerDay = 20;                          // z ゲーム対決に必要なポイント
-  int TournamentEntryPoints = 5000;
-  int PointsPerLeagueGame = 1000;
+  int DuelsPerDay;                               // z ゲーム対決に必要なポイント
+  int TournamentEntryPoints;
+  int PointsPerLeagueGame;
   std::array<int, 3> LeaguePrizes{50000, 30000, 20000};  // z リーグ戦賞金
-  int SpecialPrizeMinGames = 10;                         // z リーグ戦特別賞
+  int SpecialPrizeMinGames;                              // z リーグ戦特別賞
   float SpecialPrizeMinWinRate = 0.5f;
-  int SpecialPrizePoints = 10000;
+  int SpecialPrizePoints;
   std::string LeagueSeasonEnd;  // リーグ戦期限 "yyyy/mm/dd"
-  int LeagueSeasonDays = 7;     // z リーグ戦自動更新 (0: renewal off)
+  int LeagueSeasonDays;         // z リーグ戦自動更新 (0: renewal off)
   std::string MapFile;          // マップファイル
-  int TravelPoints = 5000;      // z 宝探し条件
-  int DigPoints = 5000;
-  int DigBonusPoints = 10000;  // z 宝探しボーナス条件
-  int DigBonusPercent = 10;
-  int DigChanceTries = 4;  // z 磁気嵐の個数
-  int StormMin = 3;
-  int StormMax = 10;
+  int TravelPoints;             // z 宝探し条件
+  int DigPoints;
+  int DigBonusPoints;  // z 宝探しボーナス条件
+  int DigBonusPercent;
+  int DigChanceTries;  // z 磁気嵐の個数
+  int StormMin;
+  int StormMax;
   std::array<SpecialRadar, 4> Radars;  // レーダー拡張名前N, z レーダー拡張N
   std::array<int, 8> RadarOptions{10, 100, 10, 20, 50, 100, 500, 1000};  // z レーダー拡張オプション
-  int TreasureHistoryCount = 300;                                        // 宝探し表示数
-  int NewsCount = 100;                                                   // ニュース表示数
-  int RequiredGames = 100;                                               // 規定試合数
+  int TreasureHistoryCount;                                              // 宝探し表示数
+  int NewsCount;                                                         // ニュース表示数
+  int RequiredGames;                                                     // 規定試合数
   std::string SpecialEventText;      // アイテム特別イベント (memoSpRule's text)
   bool SpecialEventVisible = false;  // memoSpRule shown
   int ItemMemoHeight = 365;          // memoFruit's height: 316 with the event text
@@ -154,78 +161,78 @@ struct SettingsValues {
   // --- 編集モード
   std::string TeacherEditPassword;  // 先生用編集パスワード
   std::string StudentEditPassword;  // 生徒用編集パスワード
-  bool TeacherModeAtStart = false;  // 先生用編集モードで起動 (no effect)
-  int EditorFontSize = 16;          // フォントサイズ
+  bool TeacherModeAtStart;          // 先生用編集モードで起動 (no effect)
+  int EditorFontSize;               // フォントサイズ
   std::string EditorFontName;       // フォント名
   QColor EditorTextColour;          // 本文文字色
   QColor EditorAnswerColour;        // 解答文字色
   QColor EditorFunctionColour;      // 機能文字色
   QColor EditorMisuseColour;        // 不正文字色
   QColor EditorBackColour;          // 背景色
-  int HistoryCount = 12;            // 履歴表示数
-  bool FolderCreateButton = true;   // フォルダ作成ボタン使用可能
-  bool MoveOnSaveBetween = true;    // テスト作りかけ保存移動
+  int HistoryCount;                 // 履歴表示数
+  bool FolderCreateButton;          // フォルダ作成ボタン使用可能
+  bool MoveOnSaveBetween;           // テスト作りかけ保存移動
   std::string TextTool;             // テキスト編集 (empty when off or missing)
   std::string PictureTool;          // 画像表示
   std::string SoundTool;            // 音声再生
-  int UndoCount = 15;               // アンドゥ回数
+  int UndoCount;                    // アンドゥ回数
   std::string StudentSaveFolder;    // 生徒用保存フォルダ (full path)
 
   // --- メイン画面
   std::string ChatterFolder;        // おしゃべり参照フォルダ (full path)
   std::string ChatterStandardMain;  // おしゃべり標準メイン (full path)
-  bool ChatterFixedMain = false;    // おしゃべり固定メイン
+  bool ChatterFixedMain;            // おしゃべり固定メイン
   std::string ChatterStandardVu;    // おしゃべり標準vu (full path)
-  bool ChatterFixedVu = false;      // おしゃべり固定vu
-  bool RecordByPlayer = false;      // 記録名前表示
+  bool ChatterFixedVu;              // おしゃべり固定vu
+  bool RecordByPlayer;              // 記録名前表示
   // The main font of settings that name none.
   static constexpr const char* kDefaultMainFontName = "ＭＳ ゴシック";
   static constexpr int kDefaultMainFontSize = 18;
-  std::string MainFontName;                 // メインフォント名
-  int MainFontSize = kDefaultMainFontSize;  // メインフォントサイズ
-  std::string TimeFontName;                 // タイムフォント名
-  QColor AnswerBoxColour;                   // 回答らん背景色
-  std::string BannerNormalText;             // テスト終了通常文字列
-  std::string BannerNormalColour;           // テスト終了通常文字色
-  std::string BannerBestText;               // テスト終了更新文字列
-  std::string BannerBestColour;             // テスト終了更新文字色
-  std::string BannerRecordText;             // テスト終了新記録文字列
-  std::string BannerRecordColour;           // テスト終了新記録文字色
-  int QuestionCountA = 10;                  // 出題数Ａ
-  int QuestionCountB = 20;                  // 出題数Ｂ
-  int QuestionCountC = 30;                  // 出題数Ｃ
+  std::string MainFontName;        // メインフォント名
+  int MainFontSize;                // メインフォントサイズ
+  std::string TimeFontName;        // タイムフォント名
+  QColor AnswerBoxColour;          // 回答らん背景色
+  std::string BannerNormalText;    // テスト終了通常文字列
+  std::string BannerNormalColour;  // テスト終了通常文字色
+  std::string BannerBestText;      // テスト終了更新文字列
+  std::string BannerBestColour;    // テスト終了更新文字色
+  std::string BannerRecordText;    // テスト終了新記録文字列
+  std::string BannerRecordColour;  // テスト終了新記録文字色
+  int QuestionCountA;              // 出題数Ａ
+  int QuestionCountB;              // 出題数Ｂ
+  int QuestionCountC;              // 出題数Ｃ
 
   // --- 問題表示
-  std::string FormulaFontName;               // 数式フォント名
-  int FormulaFontSize = 48;                  // 数式フォントサイズ
-  std::string TextFontName;                  // 文章フォント名
-  int TextFontSize = 24;                     // 文章フォントサイズ
-  int RuruFontSize = 24;                     // ruru問題フォントサイズ
-  int MaxPictureWidth = 400;                 // 画像の最大幅
-  std::u16string ForcedHalfWidth;            // 強制半角文字
-  std::string LineStartForbidden;            // 行頭禁止文字
-  std::string LineEndForbidden;              // 行末禁止文字
-  std::string WebLinkedWords;                // ウェブ連動語句
-  bool WebLinkedDisplay = true;              // ウェブ連動表示
-  std::string ExplanationMark = "【解説】";  // 解説マーク
-  std::string MemoriseMark = "【暗記】";     // 暗記マーク
-  QColor QuestionTextColour;                 // 問題文字色
-  QColor AnswerColour;                       // 解答の色
-  QColor ExplanationColour;                  // 解説文の色
-  QColor QuestionBackColour;                 // 背景色
-  int SuperSubPercent = 50;                  // 上付下付のサイズ割合
-  int FuriganaPercent = 40;                  // ふりがなのサイズ割合
-  int LineSpacingPercent = 50;               // 行間率
-  bool FuriganaClear = false;                // ふりがなが後続本文と重ならないようにする
-  int PictureBaseline = 2;                   // 画像文字のベースライン
-  int FuriganaMode = 0;                      // 0 both, 1 above only, 2 below only, 3 neither
+  std::string FormulaFontName;     // 数式フォント名
+  int FormulaFontSize;             // 数式フォントサイズ
+  std::string TextFontName;        // 文章フォント名
+  int TextFontSize;                // 文章フォントサイズ
+  int RuruFontSize;                // ruru問題フォントサイズ
+  int MaxPictureWidth;             // 画像の最大幅
+  std::u16string ForcedHalfWidth;  // 強制半角文字
+  std::string LineStartForbidden;  // 行頭禁止文字
+  std::string LineEndForbidden;    // 行末禁止文字
+  std::string WebLinkedWords;      // ウェブ連動語句
+  bool WebLinkedDisplay;           // ウェブ連動表示
+  std::string ExplanationMark;     // 解説マーク
+  std::string MemoriseMark;        // 暗記マーク
+  QColor QuestionTextColour;       // 問題文字色
+  QColor AnswerColour;             // 解答の色
+  QColor ExplanationColour;        // 解説文の色
+  QColor QuestionBackColour;       // 背景色
+  int SuperSubPercent;             // 上付下付のサイズ割合
+  int FuriganaPercent;             // ふりがなのサイズ割合
+  int LineSpacingPercent;          // 行間率
+  bool FuriganaClear;              // ふりがなが後続本文と重ならないようにする
+  int PictureBaseline;             // 画像文字のベースライン
+  int FuriganaMode = 0;            // 0 both, 1 above only, 2 below only, 3 neither
 
   // --- キャラクター
-  bool ShowCharacter = true;         // キャラクターを表示する
-  bool ShowCharacterLines = true;    // せりふを表示する
-  bool ShowRecordBackground = true;  // 新記録背景せりふを表示する
-  bool ShowBirthday = true;          // 誕生日メッセージを表示する
-  std::string CharacterPicture;      // キャラクター画像 (full path or empty)
+  bool ShowCharacter;            // キャラクターを表示する
+  bool ShowCharacterLines;       // せりふを表示する
+  bool ShowRecordBackground;     // 新記録背景せりふを表示する
+  bool ShowBirthday;             // 誕生日メッセージを表示する
+  std::string CharacterPicture;  // キャラクター画像 (full path or empty)
 
   // --- キャラクターせりふ: six lines each
   enum LineKind {
@@ -245,14 +252,14 @@ struct SettingsValues {
   std::string BirthdayBackground;              // 誕生日背景
 
   // --- テスト判定
-  int AllRecordsKept = 5000;          // 全記録データ保存数
-  int PersonalRecordsKept = 200;      // 個人記録データ保存数
-  int PlaceLimit = 50;                // 制限順位
+  int AllRecordsKept;                 // 全記録データ保存数
+  int PersonalRecordsKept;            // 個人記録データ保存数
+  int PlaceLimit;                     // 制限順位
   int PlaceLimitTests = 99999999;     // 制限順位 when 順位表示制限 is on
   int PlaceLimitRestTime = 99999999;  // the same with 休み時間順位表示制限
-  int RankingRows = 50;               // テスト順位表示数
-  bool ShowPassNumber = true;         // 何巡目の出題かを表示 (lbMondaiTry visible)
-  bool RateInCheckPractice = true;    // 確練モードでも正解率を表示する
+  int RankingRows;                    // テスト順位表示数
+  bool ShowPassNumber;                // 何巡目の出題かを表示 (lbMondaiTry visible)
+  bool RateInCheckPractice;           // 確練モードでも正解率を表示する
   // Sound switches for confirm, confirm-practice, practice, test.
   std::array<bool, 4> CorrectSound{true, true, true, false};  // 正解音を再生する
   std::array<bool, 4> WrongSound{true, true, true, true};     // まちがい音を再生する
@@ -262,8 +269,9 @@ struct SettingsValues {
   std::vector<std::string> Abbreviations;
 };
 
-// Reads every key but those of "ぺるもら情報" (steps in the order LoadSettings
-// reads them). No file is touched.
+// Reads every key but those of "ぺるもら情報": first every value the table of
+// setting descriptions fills, then the values derived from keys. No file is
+// touched.
 SettingsValues ReadSettingsValues(const IniText& ini, const SettingsReadContext& context);
 
 }  // namespace pm

@@ -95,10 +95,13 @@ struct AdsFixture {
   void Widen() {
     form->show();
     ReadTaskbarMetrics(*s, ScreenFacts{.screenWidth = 1600, .screenHeight = 1000});
-    s->pnKojinKiroku->show();
+    s->recordsPanel->show();
     ads->SettingsLoaded();
   }
-  QLabel* Frame(int i) const { return std::array{s->imCM1, s->imCM2, s->imCM3, s->imCM4}[i - 1]; }
+  QLabel* Frame(int i) const {
+    return std::array{s->adFrameTopLeft, s->adFrameBottomLeft, s->adFrameTopRight,
+                      s->adFrameBottomRight}[i - 1];
+  }
 
   QTemporaryDir dir;
   MessageTestHook boxes;
@@ -114,14 +117,14 @@ TEST(AdFramesOnScreen, FramesFollowThePageInFrontAndHideWithoutRoom) {
   AdsFixture f;
   // The first size leaves no 165 dots left of the records view.
   f.ads->ShowFramesForPage();
-  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(f.Frame(i)->isVisibleTo(f.s->pnKojinKiroku)) << i;
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(f.Frame(i)->isVisibleTo(f.s->recordsPanel)) << i;
 
   f.Widen();
-  ASSERT_GE(f.s->reKojinKiroku->x() - kAdFrameWidth, f.s->imCM1->x());
+  ASSERT_GE(f.s->personalRecordsText->x() - kAdFrameWidth, f.s->adFrameTopLeft->x());
   f.s->pcTest->setCurrentWidget(f.s->tsGraph);
   f.ads->ShowFramesForPage();
   EXPECT_EQ(f.ads->PageInFront(), AdPage::TestRecords);
-  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(f.Frame(i)->isVisibleTo(f.s->pnKojinKiroku)) << i;
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(f.Frame(i)->isVisibleTo(f.s->recordsPanel)) << i;
   EXPECT_EQ(f.Frame(1)->cursor().shape(), Qt::PointingHandCursor);  // shown
   // A shown frame: the frame title (made at its first use) above the picture.
   const QImage title = BuiltinAdTitle("CM_TITLE2");
@@ -132,21 +135,21 @@ TEST(AdFramesOnScreen, FramesFollowThePageInFrontAndHideWithoutRoom) {
   EXPECT_EQ(f.Frame(4)->cursor().shape(), Qt::ArrowCursor);         // no record
 
   // The ranking page: its own frame 1, the others empty.
-  f.s->pcTest->setCurrentWidget(f.s->tsZentaiJuni);
+  f.s->pcTest->setCurrentWidget(f.s->everyonesRankingPage);
   EXPECT_EQ(f.ads->PageInFront(), AdPage::TestRanking);
   EXPECT_EQ(f.Frame(1)->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(f.Frame(2)->cursor().shape(), Qt::ArrowCursor);
-  EXPECT_TRUE(f.s->pnSelectJuni->isVisibleTo(f.s->pnKojinKiroku));
-  EXPECT_FALSE(f.s->pnSelectGraph->isVisibleTo(f.s->pnKojinKiroku));
+  EXPECT_TRUE(f.s->rankingFilterPanel->isVisibleTo(f.s->recordsPanel));
+  EXPECT_FALSE(f.s->pnSelectGraph->isVisibleTo(f.s->recordsPanel));
 
   // The rest-time records on the item-talk page: a tall frame hides its partner.
-  f.s->pnKirokuTest->hide();
+  f.s->testRecordsPanel->hide();
   f.s->pcFruit->setCurrentWidget(f.s->tsFruit);
-  f.s->pnKirokuFruit->show();
+  f.s->restTimePanel->show();
   EXPECT_EQ(f.ads->PageInFront(), AdPage::ItemTalk);
   EXPECT_EQ(f.Frame(1)->height(), kAdTallFrameHeight);
-  EXPECT_TRUE(f.Frame(1)->isVisibleTo(f.s->pnKojinKiroku));
-  EXPECT_FALSE(f.Frame(2)->isVisibleTo(f.s->pnKojinKiroku));
+  EXPECT_TRUE(f.Frame(1)->isVisibleTo(f.s->recordsPanel));
+  EXPECT_FALSE(f.Frame(2)->isVisibleTo(f.s->recordsPanel));
   EXPECT_EQ(f.Frame(3)->height(), kAdFrameHeight);
 }
 
@@ -245,8 +248,8 @@ TEST(AdBanner, RunsOnlyInAnswerModeZero) {
 
 TEST(FeedbackButton, WithoutATestShowsTheRecordsViewsFirstLine) {
   AdsFixture f;
-  f.s->reKojinKiroku->setPlainText(QStringLiteral("テストを選んでください。\n二行目"));
-  f.s->bbHyouka->click();
+  f.s->personalRecordsText->setPlainText(QStringLiteral("テストを選んでください。\n二行目"));
+  f.s->testFeedbackButton->click();
   ASSERT_EQ(f.boxes.texts().size(), 1u);
   EXPECT_EQ(f.boxes.texts()[0], "テストを選んでください。");
 }

@@ -29,7 +29,7 @@ ClockView& View(RunWindow& w) { return *ClockViewOf(*w.form); }
 // The instruction screen as the view should show it now.
 QImage ExpectedScreen(RunWindow& w, bool stopwatch, bool figures) {
   MainScreen& s = w.Screen();
-  QImage picture(s.Image1->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  QImage picture(s.questionView->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   ClockScreenView v;
   v.stopwatchMode = stopwatch;
   v.stopwatchAlarm = w.Course().Alarm.stopwatchAlarm;
@@ -47,7 +47,7 @@ QImage ExpectedScreen(RunWindow& w, bool stopwatch, bool figures) {
 
 // The picture area shows what the view should show.
 bool Shows(RunWindow& w, const QImage& expected) {
-  const QImage shown = w.Screen().Image1Picture().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = w.Screen().QuestionViewPicture().convertToFormat(QImage::Format_RGB32);
   return shown == expected.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -117,7 +117,7 @@ TEST(ClockView, TheCheckButtonLeavesTheViewWithTheQuietButton) {
   RunWindow w;
   ShiftF12(w);
   ASSERT_EQ(w.Screen().bbSW->property("glyph").toInt(), 1);
-  w.Screen().bbKakunin->click();
+  w.Screen().checkModeButton->click();
   EXPECT_EQ(w.Screen().bbSW->property("tag").toInt(), 0);
   EXPECT_EQ(w.Screen().bbSW->property("glyph").toInt(), 0);
   EXPECT_NE(w.Course().MascotReaction, 9);
@@ -180,7 +180,7 @@ TEST(ClockView, BackSpaceClearsBothAlarmsAndARungAlarmTintsTheScreen) {
   w.Course().tmTestTimer(true);
   ASSERT_GE(w.Course().Alarm.ringCount, 1);
   View(w).DrawClockScreen();
-  EXPECT_EQ(w.Screen().Image1Picture().pixelColor(2, 2), QColor(0xFF, 0xE0, 0xE0));
+  EXPECT_EQ(w.Screen().QuestionViewPicture().pixelColor(2, 2), QColor(0xFF, 0xE0, 0xE0));
 
   sounds.sounds.clear();
   Press(w, Qt::Key_Backspace);

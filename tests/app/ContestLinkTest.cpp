@@ -185,7 +185,7 @@ TEST(ContestLink, TheContestsPlaceMovesTheTripAndRedrawsTheMapAtOnce) {
   city.Timer[0]->start(1000);
   city.show();
 
-  SyncTreasureWithZenkoku(*t.hunt, TripData("07"), t.today, &t.window);
+  SyncTreasureWithContest(*t.hunt, TripData("07"), t.today, &t.window);
   ASSERT_EQ(boxes.texts().size(), 1u);
   EXPECT_EQ(boxes.texts()[0],
             "現在の旅行地が，全国大会での旅行地とちがうので，\r\n\r\n全国大会と同じにします。");
@@ -214,8 +214,8 @@ TEST(ContestLink, TheContestsPlaceMovesTheTripAndRedrawsTheMapAtOnce) {
   EXPECT_EQ(reread.Trip().record.PlaceIndex, 7);
 
   // The same place again, or a place outside the map: no message, no move.
-  SyncTreasureWithZenkoku(*t.hunt, TripData("07"), t.today, &t.window);
-  SyncTreasureWithZenkoku(*t.hunt, TripData("62"), t.today, &t.window);
+  SyncTreasureWithContest(*t.hunt, TripData("07"), t.today, &t.window);
+  SyncTreasureWithContest(*t.hunt, TripData("62"), t.today, &t.window);
   EXPECT_EQ(boxes.texts().size(), 1u);
   EXPECT_EQ(t.hunt->Trip().record.PlaceIndex, 7);
 }

@@ -77,7 +77,7 @@ TEST(EditorLink, ANewTestLeftWithF4IsShownInTheMainModeAndTakesAnswers) {
   PasswordDialog::TestHook() = nullptr;
   ASSERT_TRUE(left);
 
-  EXPECT_EQ(w.Screen().edMondaisuu->text(), QStringLiteral("6"));
+  EXPECT_EQ(w.Screen().questionCountEdit->text(), QStringLiteral("6"));
   EXPECT_TRUE(w.form->Mode().checkMode);
   EXPECT_TRUE(w.Screen().imTime->isHidden());
   ASSERT_EQ(w.form->Run().RunList.size(), 6u);

@@ -78,16 +78,16 @@ TEST(MainFormLayout, VerticalCompressionMovesTheUpperControls) {
     EXPECT_EQ(s.Metrics.Compression, c.e);
     EXPECT_EQ(s.Metrics.CompressionD, c.D);
     EXPECT_EQ(s.Metrics.WindowHeight, c.windowHeight);
-    EXPECT_EQ(s.lbTitle0->y(), 16 - c.e);
+    EXPECT_EQ(s.testNameCaption->y(), 16 - c.e);
     EXPECT_EQ(s.edTitle->y(), 14 - c.e);
-    EXPECT_EQ(s.lbTitle2->y(), 60 - 2 * c.e);
-    EXPECT_EQ(s.cobKirokuKumi->y(), 58 - 2 * c.e + 38);
+    EXPECT_EQ(s.recordCaption->y(), 60 - 2 * c.e);
+    EXPECT_EQ(s.recordClassCombo->y(), 58 - 2 * c.e + 38);
     EXPECT_EQ(s.btPlayer->y(), 100 - c.D);
     EXPECT_EQ(s.imTime->y(), 142 - c.D);
     EXPECT_EQ(s.imTime->height(), 105);
-    EXPECT_EQ(s.pnImage1->y(), 248 - c.D);
-    EXPECT_EQ(s.imAnime0->y(), 132 - c.D);
-    EXPECT_EQ(s.pnKojinKiroku->y(), 142 - c.D);
+    EXPECT_EQ(s.questionViewPanel->y(), 248 - c.D);
+    EXPECT_EQ(s.leftCharacterColumn->y(), 132 - c.D);
+    EXPECT_EQ(s.recordsPanel->y(), 142 - c.D);
   }
 }
 
@@ -98,22 +98,24 @@ TEST(MainFormLayout, HorizontalPlacesFollowTheWindowWidth) {
     MainScreen& s = *f.screen;
     SCOPED_TRACE(width);
     EXPECT_EQ(s.btPlayer->x(), (width - s.btPlayer->width()) / 2 - 4);
-    EXPECT_EQ(s.btMondaiSentaku->x(), s.btPlayer->x() - 159);
-    EXPECT_EQ(s.bbtZenkoku->x(), s.btPlayer->x() + 412);
-    EXPECT_EQ(s.pnImage1->x(), 84);
-    EXPECT_EQ(s.pnImage1->width(), width - 2 * 84 + 2);
+    EXPECT_EQ(s.testChoiceButton->x(), s.btPlayer->x() - 159);
+    EXPECT_EQ(s.contestButton->x(), s.btPlayer->x() + 412);
+    EXPECT_EQ(s.questionViewPanel->x(), 84);
+    EXPECT_EQ(s.questionViewPanel->width(), width - 2 * 84 + 2);
     // The gauge spans the question view, but ends clear of the page buttons.
-    EXPECT_EQ(s.MyGauge1->width(), std::min(s.pnImage1->width(), s.bbUp->x() - 2 - s.MyGauge1->x()));
-    EXPECT_LT(s.MyGauge1->x() + s.MyGauge1->width(), s.bbUp->x());
-    EXPECT_EQ(s.imAnime1->x(), width - 73 - 2);
+    EXPECT_EQ(s.progressGauge->width(),
+              std::min(s.questionViewPanel->width(), s.bbUp->x() - 2 - s.progressGauge->x()));
+    EXPECT_LT(s.progressGauge->x() + s.progressGauge->width(), s.bbUp->x());
+    EXPECT_EQ(s.rightCharacterColumn->x(), width - 73 - 2);
     EXPECT_EQ(s.edTitle->width(), width - 320);
     EXPECT_EQ(s.memoAns->width(), width - 582);
-    EXPECT_EQ(s.lbMondaiIndex->x() + s.lbMondaiIndex->width() / 2, s.memoAns->x() + s.memoAns->width() / 2);
-    EXPECT_EQ(s.bbKakunin->x(), width - 200);
+    EXPECT_EQ(s.questionNumberLabel->x() + s.questionNumberLabel->width() / 2,
+              s.memoAns->x() + s.memoAns->width() / 2);
+    EXPECT_EQ(s.checkModeButton->x(), width - 200);
     EXPECT_EQ(s.bbDown->x(), width - 59);
-    EXPECT_EQ(s.pnKojinKiroku->width(), width);
-    EXPECT_EQ(s.btKojinKirokuClose->x(), (width - 958) / 2 + 837);
-    EXPECT_EQ(s.imCM3->x(), width - 175);
+    EXPECT_EQ(s.recordsPanel->width(), width);
+    EXPECT_EQ(s.recordsCloseButton->x(), (width - 958) / 2 + 837);
+    EXPECT_EQ(s.adFrameTopRight->x(), width - 175);
   }
 }
 
@@ -122,21 +124,21 @@ TEST(MainFormLayout, LowerControlsHangFromTheGaugeAndMoveWithTheStatusBar) {
   MainScreen& s = *f.screen;
   f.statusBar = 0;
   LayoutMainForm(s);
-  const int g = s.MyGauge1->y();
+  const int g = s.progressGauge->y();
   EXPECT_EQ(g, 738 - 171);
-  EXPECT_EQ(s.pnImage1->height(), g - 3 - 248);
-  EXPECT_EQ(s.Image1->size(), s.pnImage1->size());
-  EXPECT_EQ(s.Image1Picture().size(), s.Image1->size());
+  EXPECT_EQ(s.questionViewPanel->height(), g - 3 - 248);
+  EXPECT_EQ(s.questionView->size(), s.questionViewPanel->size());
+  EXPECT_EQ(s.QuestionViewPicture().size(), s.questionView->size());
   EXPECT_EQ(s.memoAns->y(), g + 45);
   EXPECT_EQ(s.bbPrev->y(), g + 95);
   EXPECT_EQ(s.bbClose->y(), g + 107);
 
   f.statusBar = 22;  // the hint button shows the status bar
   LayoutMainForm(s);
-  EXPECT_EQ(s.MyGauge1->y(), g - 22);
+  EXPECT_EQ(s.progressGauge->y(), g - 22);
   EXPECT_EQ(s.memoAns->y(), g - 22 + 45);
   EXPECT_EQ(s.btEditor->y(), g - 22 + 96);
-  EXPECT_EQ(s.pnImage1->height(), g - 22 - 3 - 248);
+  EXPECT_EQ(s.questionViewPanel->height(), g - 22 - 3 - 248);
 }
 
 }  // namespace

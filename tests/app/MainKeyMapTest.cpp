@@ -22,10 +22,10 @@ void ShowAndActivate(MainScreen& s) {
   QApplication::setActiveWindow(&s);
 }
 
-void OpenRecords(ScreenFixture& f) { f.screen->pnKojinKiroku->setVisible(true); }
+void OpenRecords(ScreenFixture& f) { f.screen->recordsPanel->setVisible(true); }
 void OpenRestTime(ScreenFixture& f, int page) {
   OpenRecords(f);
-  f.screen->pnKirokuFruit->setVisible(true);
+  f.screen->restTimePanel->setVisible(true);
   f.screen->pcFruit->setCurrentIndex(page);
 }
 
@@ -85,8 +85,8 @@ TEST(MainKeyMap, StateAndKeyGiveTheAction) {
       {"F11 editor", none, Qt::Key_F11, plain, "Editor", true},
       {"Shift+F12 big clock", none, Qt::Key_F12, shift, "BigClock", true},
       {"Shift+F8 content order", none, Qt::Key_F8, shift, "ToggleContentOrder", true},
-      {"Shift+F8 with the box disabled", [](ScreenFixture& f) { f.screen->cbSyutudaiJun->setEnabled(false); },
-       Qt::Key_F8, shift, "", true},
+      {"Shift+F8 with the box disabled",
+       [](ScreenFixture& f) { f.screen->askInOrderCheck->setEnabled(false); }, Qt::Key_F8, shift, "", true},
       {"Ctrl focuses the answer box", none, Qt::Key_Control, plain, "FocusAnswerBox", false},
       {"Ctrl in the answer box, practice: media",
        [](ScreenFixture& f) {
@@ -150,7 +150,7 @@ TEST(MainKeyMap, StateAndKeyGiveTheAction) {
       {"bonus: Alt while the tournament runs",
        [](ScreenFixture& f) {
          OpenRestTime(f, 1);
-         f.screen->edTmSankaPoint->setEnabled(false);
+         f.screen->tournamentPointsEdit->setEnabled(false);
        },
        Qt::Key_Alt, plain, "TournamentGame", true},
       {"map at a place: Alt clicks the map",
@@ -240,16 +240,16 @@ TEST(MainKeyMap, KeysSentToTheScreen) {
 
   // The league question: No does nothing, Yes starts the game.
   OpenRestTime(f, 1);
-  s.edTmSankaPoint->setFocus();
+  s.tournamentPointsEdit->setFocus();
   {
     MessageTestHook hook;
     hook.answer(MsgResult::No);
     f.actions->names.clear();
-    QTest::keyClick(s.edTmSankaPoint, Qt::Key_Control);
+    QTest::keyClick(s.tournamentPointsEdit, Qt::Key_Control);
     EXPECT_TRUE(hook.saw("リーグ戦のゲーム対決を始めます。いいですか。"));
     EXPECT_TRUE(f.actions->names.empty());
     hook.answer(MsgResult::Yes);
-    QTest::keyClick(s.edTmSankaPoint, Qt::Key_Control);
+    QTest::keyClick(s.tournamentPointsEdit, Qt::Key_Control);
     EXPECT_EQ(f.actions->names, std::vector<std::string>{"LeagueGame"});
   }
 }
@@ -259,7 +259,7 @@ TEST(MainKeyMap, WheelOverTheQuestionScrollsIt) {
   MainScreen& s = *f.screen;
   ShowAndActivate(s);
   s.btPlayer->setFocus();
-  const QPoint overQuestion = s.pnImage1->mapToGlobal(QPoint(10, 10));
+  const QPoint overQuestion = s.questionViewPanel->mapToGlobal(QPoint(10, 10));
   EXPECT_TRUE(s.MouseWheel(-120, overQuestion));
   EXPECT_EQ(f.actions->names.back(), "ScrollQuestionDown");
   EXPECT_TRUE(s.MouseWheel(120, overQuestion));
@@ -280,8 +280,9 @@ TEST(MainKeyMap, TabRulePutsThePointerOnTheFocus) {
   EXPECT_EQ(MainScreen::CursorTargetFor(s.pcTest),
             bar->mapToGlobal(QPoint(tab.right() + 1 - 8, tab.bottom() + 1 - 8)));
   // Any other control: its centre.
-  EXPECT_EQ(MainScreen::CursorTargetFor(s.bbKakunin),
-            s.bbKakunin->mapToGlobal(QPoint(s.bbKakunin->width() / 2, s.bbKakunin->height() / 2)));
+  EXPECT_EQ(MainScreen::CursorTargetFor(s.checkModeButton),
+            s.checkModeButton->mapToGlobal(
+                QPoint(s.checkModeButton->width() / 2, s.checkModeButton->height() / 2)));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ struct ViewersOnMainWindow {
     EXPECT_TRUE(LoadTest(w.form->Test(), load));
     pictureWindow.reset(CreateRefPicWindow(*w.form));
     soundWindow.reset(CreateRefSoundWindow(*w.form));
-    w.Screen().bbKakunin->click();
+    w.Screen().checkModeButton->click();
   }
 
   std::string Material(const std::string& relative) const { return w.Path() + "/テスト素材/" + relative; }

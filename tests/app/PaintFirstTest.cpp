@@ -112,10 +112,10 @@ void ExpectSamePages(MainWindow& held, MainWindow& eager) {
   EXPECT_EQ(title.size(), LabelPicture(eager, "imWinnerTitle").size());
   MainScreen& a = *held.Screen();
   MainScreen& b = *eager.Screen();
-  EXPECT_FALSE(a.imFinishPicture.isNull());
-  EXPECT_TRUE(SameDrawing(a.imFinishPicture, b.imFinishPicture));
-  EXPECT_TRUE(SameDrawing(a.imJikobestPicture, b.imJikobestPicture));
-  EXPECT_TRUE(SameDrawing(a.imSinkirokuPicture, b.imSinkirokuPicture));
+  EXPECT_FALSE(a.finishBanner.isNull());
+  EXPECT_TRUE(SameDrawing(a.finishBanner, b.finishBanner));
+  EXPECT_TRUE(SameDrawing(a.personalBestBanner, b.personalBestBanner));
+  EXPECT_TRUE(SameDrawing(a.newRecordBanner, b.newRecordBanner));
 }
 
 // The held-back work has run: the window was painted and the event loop
@@ -126,8 +126,8 @@ void WaitForHeldBackWork(MainWindow& held) { QTRY_VERIFY(!held.HoldsBackWork());
 // each of its tabs, and the title animation drawing a run's finish.
 void UseEveryPart(MainWindow& w) {
   MainScreen& s = *w.Screen();
-  s.pnKojinKiroku->setVisible(true);
-  s.pnKirokuFruit->setVisible(true);
+  s.recordsPanel->setVisible(true);
+  s.restTimePanel->setVisible(true);
   for (const char* tab : {"tsLg", "tsWinner", "tsNews"})
     s.pcFruit->setCurrentWidget(s.pcFruit->findChild<QWidget*>(QString::fromUtf8(tab)));
   w.Course().MascotReaction = 4;  // the run has ended
@@ -144,10 +144,10 @@ TEST(PaintFirst, TheViewShowsTheTitleAnimationAsDrawn) {
   w->show();
   w->Services().rewards->UpdateTitleAnimation();
   MainScreen& s = *w->Screen();
-  const QImage drawn = s.Image1Picture().convertToFormat(QImage::Format_ARGB32);
-  const QImage shown = s.Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage drawn = s.QuestionViewPicture().convertToFormat(QImage::Format_ARGB32);
+  const QImage shown = s.questionView->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
   ASSERT_FALSE(drawn.isNull());
-  EXPECT_EQ(drawn.size(), s.Image1->size());
+  EXPECT_EQ(drawn.size(), s.questionView->size());
   EXPECT_EQ(shown, drawn);
   // Not a blank view: the title and the lines are on it.
   QImage plain(drawn.size(), drawn.format());
@@ -174,9 +174,9 @@ TEST(PaintFirst, TheFirstShowingShowsTheViewDrawn) {
     auto w = folder.Window(paintFirst);
     w->show();
     MainScreen& s = *w->Screen();
-    const QImage shown = s.Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = s.questionView->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.size(), s.Image1->size());
+    EXPECT_EQ(shown.size(), s.questionView->size());
     QImage plain(shown.size(), shown.format());
     plain.fill(shown.pixel(shown.width() / 2, shown.height() / 2));
     EXPECT_NE(shown, plain);
@@ -192,7 +192,7 @@ TEST(PaintFirst, PartsLeftForTheirFirstUseAreMadeThereAsAtOnce) {
   auto notMade = [&held] {
     EXPECT_EQ(held->findChild<QPushButton*>(QStringLiteral("bbLgGame")), nullptr);
     EXPECT_TRUE(LabelPicture(*held, "imNewsTitle").isNull());
-    EXPECT_TRUE(held->Screen()->imFinishPicture.isNull());
+    EXPECT_TRUE(held->Screen()->finishBanner.isNull());
   };
   // Not made before the paint.
   notMade();
@@ -227,8 +227,8 @@ TEST(PaintFirst, PageShownBeforeItsHeldBackPartsAreMadeShowsThemWhole) {
     auto held = heldFolder.Window(true);
     for (MainWindow* w : {eager.get(), held.get()}) {
       MainScreen& s = *w->Screen();
-      s.pnKojinKiroku->setVisible(true);
-      s.pnKirokuFruit->setVisible(true);
+      s.recordsPanel->setVisible(true);
+      s.restTimePanel->setVisible(true);
       // The tab in front without the panel's tab handlers, which use the
       // pages and so make them: here only the showing can.
       const QSignalBlocker quiet(s.pcFruit);
@@ -273,8 +273,8 @@ TEST(PaintFirst, RecordsPanelShownBeforeThePaintHasItsAdFrames) {
   auto eager = eagerFolder.Window(false);
   auto held = heldFolder.Window(true);
   for (MainWindow* w : {eager.get(), held.get()}) {
-    w->Screen()->pnKirokuFruit->setVisible(false);
-    w->Screen()->pnKojinKiroku->setVisible(true);
+    w->Screen()->restTimePanel->setVisible(false);
+    w->Screen()->recordsPanel->setVisible(true);
   }
   EXPECT_TRUE(LabelPicture(*held, "imCM1").isNull());
   eager->show();

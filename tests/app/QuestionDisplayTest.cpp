@@ -49,15 +49,15 @@ TEST_F(DisplayTest, PracticeModeHidesTheAnswerBehindAFrame) {
   EXPECT_GT(a.RightX, a.LeftX);
   // Its left edge is drawn in the answer colour (the current frame), its
   // inside stays the background.
-  const QImage& view = f.screen->Image1Picture();
+  const QImage& view = f.screen->QuestionViewPicture();
   const int midY = (a.LeftTop + a.LeftBottom) / 2;
   bool edge = false;
   for (int x = a.LeftX - 2; x <= a.LeftX + 3; ++x) edge = edge || IsRed(view.pixel(x, midY));
   EXPECT_TRUE(edge);
   EXPECT_EQ(view.pixel((a.LeftX + a.RightX) / 2, midY), QColor(Qt::white).rgb());
   // Labels: nothing done yet of the six questions with something to answer.
-  EXPECT_EQ(f.screen->lbMondaiIndex->text(), QStringLiteral("0 / 6"));
-  EXPECT_EQ(f.screen->lbMondaiTry->text(), QStringLiteral("1巡目"));
+  EXPECT_EQ(f.screen->questionNumberLabel->text(), QStringLiteral("0 / 6"));
+  EXPECT_EQ(f.screen->roundLabel->text(), QStringLiteral("1巡目"));
   // The answer itself is nowhere in the answer colour but the frame.
   EXPECT_EQ(d.ShownText.find("710"), std::string::npos);
 }
@@ -70,18 +70,18 @@ TEST_F(DisplayTest, CheckModeShowsTheAnswersInColourAndTheExplanation) {
   EXPECT_FALSE(d.FramesShown);
   EXPECT_NE(d.ShownText.find(std::string(1, marker::kCorrectOpen) + "鎌倉" + marker::kCorrectClose),
             std::string::npos);
-  const QImage& view = f.screen->Image1Picture();
+  const QImage& view = f.screen->QuestionViewPicture();
   EXPECT_GT(CountPixels(view, IsRed), 50);   // the answers
   EXPECT_GT(CountPixels(view, IsBlue), 50);  // the explanation
-  EXPECT_EQ(f.screen->lbMondaiIndex->text(), QStringLiteral("2 / 7"));
-  EXPECT_EQ(f.screen->MyGauge1->ValuePos(), 2);
+  EXPECT_EQ(f.screen->questionNumberLabel->text(), QStringLiteral("2 / 7"));
+  EXPECT_EQ(f.screen->progressGauge->ValuePos(), 2);
   EXPECT_EQ(f.run.ShownQuestion, 1);
 
   // The same question in practice mode: frames, no explanation.
   f.mode.checkMode = false;
   f.mode.practiceMode = true;
   ASSERT_TRUE(Show(1, true));
-  EXPECT_EQ(CountPixels(f.screen->Image1Picture(), IsBlue), 0);
+  EXPECT_EQ(CountPixels(f.screen->QuestionViewPicture(), IsBlue), 0);
   EXPECT_EQ(d.typesetter.AnswerFrames.size(), 2u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(DisplayTest, BrokenQuestionShowsTheErrorTextAndOneWarning) {
   EXPECT_TRUE(hook.saw("メインモードでの表示でエラーが発生しました。　問題番号(6)"));
   EXPECT_TRUE(hook.saw("・カッコが閉じていない。"));
   // The error text stands at the top left of the view.
-  const QImage& view = f.screen->Image1Picture();
+  const QImage& view = f.screen->QuestionViewPicture();
   int ink = 0;
   for (int y = 20; y < 60; ++y)
     for (int x = 20; x < 300; ++x) ink += view.pixel(x, y) != QColor(Qt::white).rgb() ? 1 : 0;
@@ -256,7 +256,7 @@ TEST_F(HandMadeTest, TallQuestionShowsTheMoreArrowAndScrolls) {
   Use({tall, "短い[問題]"});
   QuestionDisplay& d = f.screen->Display();
   ASSERT_TRUE(d.ShowQuestion(f.answers, 0, true, true));
-  const QImage& view = f.screen->Image1Picture();
+  const QImage& view = f.screen->QuestionViewPicture();
   const QRgb arrow = qRgb(0x20, 0x60, 0xE0);
   EXPECT_EQ(view.pixel(view.width() - 12, view.height() - 14), arrow);
   EXPECT_TRUE(d.ScrollQuestion(20));
@@ -265,7 +265,7 @@ TEST_F(HandMadeTest, TallQuestionShowsTheMoreArrowAndScrolls) {
   EXPECT_EQ(d.QuestionScrollTop, 0);
 
   ASSERT_TRUE(d.ShowQuestion(f.answers, 1, true, true));
-  EXPECT_NE(f.screen->Image1Picture().pixel(view.width() - 12, view.height() - 14), arrow);
+  EXPECT_NE(f.screen->QuestionViewPicture().pixel(view.width() - 12, view.height() - 14), arrow);
   EXPECT_FALSE(d.ScrollQuestion(20));
 }
 

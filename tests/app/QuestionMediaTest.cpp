@@ -114,7 +114,7 @@ TEST_F(MediaFixture, PictureLockFitsATallPictureIntoTheView) {
   Picture("tall.jpg", 100, 1000);
   Questions({"{PIC,tall.jpg}縦長の絵。[あ]"});
   f->mode.practiceMode = true;
-  const int room = f->screen->MyGauge1->y() - f->screen->pnImage1->y() - 3 - 20;
+  const int room = f->screen->progressGauge->y() - f->screen->questionViewPanel->y() - 3 - 20;
   f->screen->cbPicLock->setChecked(false);
   ASSERT_TRUE(Show(0, true));
   EXPECT_EQ(D().PictureRects[0].height(), 1000);
@@ -189,12 +189,12 @@ TEST_F(MediaFixture, ClickOnAFrameInPracticeModeShowsItsAnswer) {
   ASSERT_TRUE(Show(0, true));
   const AnswerFrame frame = D().typesetter.AnswerFrames.at(0);
   f->run.QuestionStates.assign(1, 0);
-  QTest::mouseClick(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(),
+  QTest::mouseClick(f->screen->questionView, Qt::LeftButton, Qt::KeyboardModifiers(),
                     QPoint(frame.LeftX + 3, frame.LeftTop + 3));
   EXPECT_EQ(f->screen->memoAns->toPlainText(), QStringLiteral("東京"));
   EXPECT_EQ(f->run.QuestionStates[0], 0x0B);
   // A click elsewhere takes the shown answer away again.
-  QTest::mouseClick(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(400, 280));
+  QTest::mouseClick(f->screen->questionView, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(400, 280));
   EXPECT_TRUE(f->screen->memoAns->toPlainText().isEmpty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(MediaFixture, WebLinkedWordOpensTheEncodedAddressOrIsRefused) {
   ASSERT_TRUE(Show(0, false));
   const AnswerFrame span = D().typesetter.WebLinkSpans.at(0);
   const QPoint at(span.LeftX + 3, span.LeftTop + 3);
-  QTest::mouseClick(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(), at);
+  QTest::mouseClick(f->screen->questionView, Qt::LeftButton, Qt::KeyboardModifiers(), at);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].address, "https://example.org/?q=%E6%97%A5%E6%9C%AC");
   EXPECT_EQ(opened[0].title, "ウェブ連動語句の表示");
@@ -216,7 +216,7 @@ TEST_F(MediaFixture, WebLinkedWordOpensTheEncodedAddressOrIsRefused) {
   for (const char* prefix : {"", "file:///etc/passwd?", "javascript:alert("}) {
     MessageTestHook boxes;
     f->settings.WebLinkedWords = prefix;
-    QTest::mouseClick(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(), at);
+    QTest::mouseClick(f->screen->questionView, Qt::LeftButton, Qt::KeyboardModifiers(), at);
     EXPECT_EQ(opened.size(), 1u) << prefix;
     EXPECT_TRUE(boxes.saw("ウェブブラウザを起動できません。")) << prefix;
   }
@@ -228,7 +228,7 @@ TEST_F(MediaFixture, ClickOnThePictureOpensTheViewerAndNothingBeforeTheTestClock
   f->mode.checkMode = true;
   ASSERT_TRUE(Show(0, false));
   const QRect r = D().PictureRects[0];
-  QTest::mouseClick(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(), r.center());
+  QTest::mouseClick(f->screen->questionView, Qt::LeftButton, Qt::KeyboardModifiers(), r.center());
   ASSERT_EQ(viewed.size(), 1u);
   EXPECT_EQ(viewed[0].PictureFile, Material("画像/p.jpg"));
   EXPECT_EQ(viewed[0].FocusRect, r);
@@ -236,7 +236,7 @@ TEST_F(MediaFixture, ClickOnThePictureOpensTheViewerAndNothingBeforeTheTestClock
   EXPECT_TRUE(viewed[0].MainModeCall);
   // Test mode before its clock runs: the view takes no clicks.
   f->mode.checkMode = false;
-  QTest::mouseClick(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(), r.center());
+  QTest::mouseClick(f->screen->questionView, Qt::LeftButton, Qt::KeyboardModifiers(), r.center());
   EXPECT_EQ(viewed.size(), 1u);
 }
 
@@ -245,15 +245,16 @@ TEST_F(MediaFixture, AutomaticProgressPausesOnPressAndRestartsFromItsPicture) {
   f->mode.practiceMode = true;
   ASSERT_TRUE(Show(0, true));
   f->mode.autoProgressRunning = true;
-  QTest::mousePress(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(100, 100));
-  EXPECT_FALSE(f->screen->imAutoKakurenPause->isHidden());
-  QTest::mouseRelease(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(100, 100));
+  QTest::mousePress(f->screen->questionView, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(100, 100));
+  EXPECT_FALSE(f->screen->autoProgressPauseMark->isHidden());
+  QTest::mouseRelease(f->screen->questionView, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(100, 100));
   EXPECT_FALSE(f->mode.autoProgressRunning);
-  EXPECT_TRUE(f->screen->imAutoKakurenPause->isHidden());
-  EXPECT_FALSE(f->screen->imAutoKakurenRestart->isHidden());
-  QTest::mousePress(f->screen->imAutoKakurenRestart, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(5, 5));
+  EXPECT_TRUE(f->screen->autoProgressPauseMark->isHidden());
+  EXPECT_FALSE(f->screen->autoProgressRestartMark->isHidden());
+  QTest::mousePress(f->screen->autoProgressRestartMark, Qt::LeftButton, Qt::KeyboardModifiers(),
+                    QPoint(5, 5));
   EXPECT_TRUE(f->mode.autoProgressRunning);
-  EXPECT_TRUE(f->screen->imAutoKakurenRestart->isHidden());
+  EXPECT_TRUE(f->screen->autoProgressRestartMark->isHidden());
 }
 
 // --- The question sound and the BGM.

@@ -51,7 +51,7 @@ TEST(RunCourse, StartScreenWaitsForEnter) {
   EXPECT_TRUE(w.Box()->isReadOnly());
   EXPECT_GT(w.form->Run().TestTextLength, 0);
   // The key guide: the blue title row and the yellow key boxes.
-  const QImage& view = w.Screen().Image1Picture();
+  const QImage& view = w.Screen().QuestionViewPicture();
   bool blue = false, yellow = false;
   for (int x = 0; x < view.width(); ++x) {
     for (int y = 20; y < 50; ++y)
@@ -86,18 +86,18 @@ TEST(RunCourse, ThreeRightAnswersWriteOneRecordLine) {
             Utf8ToCp932("01:05.3,9996,9996,0003,26/12/14,10:20:30,01,01,小１-１組 たろう\r\n"));
   EXPECT_EQ(w.Course().MascotReaction, kMascotNewRecord);
   EXPECT_TRUE(w.Course().FinishKeyPending);
-  EXPECT_EQ(w.Screen().cobKiroku->itemText(0).toStdString(), "１位 01:05.3  小１-１組 たろう  26/12/14");
+  EXPECT_EQ(w.Screen().recordCombo->itemText(0).toStdString(), "１位 01:05.3  小１-１組 たろう  26/12/14");
   // Two right sounds are off by default in test mode; the record sound plays.
   ASSERT_FALSE(sounds.sounds.empty());
   EXPECT_EQ(sounds.sounds.back().fileName, kNewRecordSoundFile);
   // The key-up of the ending key puts the focus on the test choice.
   QTest::keyRelease(w.Box(), Qt::Key_Return);
   EXPECT_FALSE(w.Course().FinishKeyPending);
-  EXPECT_EQ(QApplication::focusWidget(), w.Screen().btMondaiSentaku);
+  EXPECT_EQ(QApplication::focusWidget(), w.Screen().testChoiceButton);
   // <Enter> after the run moves the focus to the test choice again and
   // records nothing more.
   w.Enter();
-  EXPECT_EQ(QApplication::focusWidget(), w.Screen().btMondaiSentaku);
+  EXPECT_EQ(QApplication::focusWidget(), w.Screen().testChoiceButton);
   EXPECT_EQ(ReadRawFile(w.RecordPath()).size(),
             std::string("01:05.3,9996,9996,0003,26/12/14,10:20:30,01,01,小１-１組 たろう\r\n").size());
 }
@@ -184,7 +184,7 @@ TEST(RunCourse, EndOnWrongAnswerEndsWithTheWrongAnswerWindowAndNoRecord) {
   EXPECT_FALSE(w.Course().tmTest->isActive());
   EXPECT_EQ(w.form->Run().MistakeCount, 1);
   EXPECT_FALSE(w.RecordExists());
-  EXPECT_EQ(QApplication::focusWidget(), w.Screen().btMondaiSentaku);
+  EXPECT_EQ(QApplication::focusWidget(), w.Screen().testChoiceButton);
 }
 
 TEST(RunCourse, APracticeRunGoesRoundAndEnds) {
@@ -271,7 +271,7 @@ TEST(RunCourse, LeavingTheBoxShowsTheNoticeAndComingBackRestoresTheText) {
   w.Course().ShowTestModeStart(false);
   w.Enter();
   w.Type("12");
-  w.Screen().btMondaiSentaku->setFocus();
+  w.Screen().testChoiceButton->setFocus();
   EXPECT_EQ(w.Course().AnswerBoxState.Text, "12");
   EXPECT_TRUE(w.Box()->toPlainText().isEmpty());
   auto* notice = w.Box()->findChild<QLabel*>(QStringLiteral("memoAnsNotice"));
@@ -294,7 +294,7 @@ TEST(TestChoice, CancelAtTheSaveQuestionOpensNoWindow) {
     ++shown;
     return std::optional<std::string>();
   };
-  w.form->TestChoice().btMondaiSentakuClick();
+  w.form->TestChoice().TestChoiceClicked();
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(asked, "編集中のテストが変更されています。テストを保存しますか。");
   EXPECT_EQ(w.form->Test().testPath, w.testPath);
@@ -307,7 +307,7 @@ TEST(TestChoice, CancelInTheSelectionGivesTheFocusBackToAWaitingBox) {
   // The selection window is cancelled (the window itself is tested with the
   // test selection).
   w.form->TestChoice().showTestSelection = [] { return std::optional<std::string>(); };
-  w.form->TestChoice().btMondaiSentakuClick();
+  w.form->TestChoice().TestChoiceClicked();
   EXPECT_EQ(QApplication::focusWidget(), w.Box());
   EXPECT_EQ(w.Course().AnswerBoxState.Mode, 2);
 }
@@ -315,15 +315,15 @@ TEST(TestChoice, CancelInTheSelectionGivesTheFocusBackToAWaitingBox) {
 TEST(TestChoice, ChoosingAGivenTestOpensItAtTheStartScreenWithTheWholeRange) {
   RunWindow w;
   w.form->TestChoice().showTestSelection = [&] { return std::optional<std::string>(w.testPath); };
-  w.Screen().udKakuninStart->setValue(2);
-  w.Screen().udKakuninEnd->setValue(2);
-  w.form->TestChoice().btMondaiSentakuClick();
+  w.Screen().checkRangeStartSpin->setValue(2);
+  w.Screen().checkRangeEndSpin->setValue(2);
+  w.form->TestChoice().TestChoiceClicked();
   EXPECT_EQ(w.form->Test().previousTestPath, w.testPath);
-  EXPECT_EQ(w.Screen().udKakuninStart->value(), 1);
-  EXPECT_EQ(w.Screen().udKakuninEnd->value(), 3);
-  EXPECT_EQ(w.Screen().edMondaisuu->text(), QStringLiteral("3"));
+  EXPECT_EQ(w.Screen().checkRangeStartSpin->value(), 1);
+  EXPECT_EQ(w.Screen().checkRangeEndSpin->value(), 3);
+  EXPECT_EQ(w.Screen().questionCountEdit->text(), QStringLiteral("3"));
   EXPECT_EQ(w.Course().AnswerBoxState.Mode, 2);
-  EXPECT_EQ(w.Screen().cobKiroku->itemText(0), QStringLiteral("記録なし"));
+  EXPECT_EQ(w.Screen().recordCombo->itemText(0), QStringLiteral("記録なし"));
   // And it runs: the first <Enter> starts the clock.
   w.Enter();
   EXPECT_TRUE(w.Course().tmTest->isActive());
@@ -336,7 +336,7 @@ void OpenTwelveQuestions(RunWindow& w) {
   for (int i = 1; i <= 12; ++i) body += std::to_string(i) + "+0=[" + std::to_string(i) + "]\r\n";
   test::WriteBytes(w.testPath, Utf8ToCp932(body));
   w.form->TestChoice().showTestSelection = [&] { return std::optional<std::string>(w.testPath); };
-  w.form->TestChoice().btMondaiSentakuClick();
+  w.form->TestChoice().TestChoiceClicked();
 }
 
 std::string RecordLineOf(const std::string& time) {
@@ -348,22 +348,22 @@ TEST(TestChoice, TheChosenCountAndOrderAreTheRunsAndTheirRankings) {
   test::WriteBytes(w.Path() + "/テスト成績/" + kKey + "_12.txt", RecordLineOf("00:50.0"));
   test::WriteBytes(w.Path() + "/テスト成績/" + kKey + "_12_a.txt", RecordLineOf("00:40.0"));
   OpenTwelveQuestions(w);
-  QComboBox* count = w.Screen().cobSyutudaisuu;
+  QComboBox* count = w.Screen().askCountCombo;
   ASSERT_EQ(count->count(), 2);
   ASSERT_EQ(count->itemText(1), QStringLiteral("12"));
   EXPECT_EQ(w.form->Test().askCount, 10);
-  EXPECT_EQ(w.Screen().cobKiroku->itemText(0), QStringLiteral("記録なし"));
+  EXPECT_EQ(w.Screen().recordCombo->itemText(0), QStringLiteral("記録なし"));
 
   // The count: the ranking of 12 questions, and 12 questions asked.
   count->setCurrentIndex(1);
   EXPECT_EQ(w.form->Test().askCount, 12);
   EXPECT_EQ(w.form->Test().questionCountIndex, 1);
-  EXPECT_TRUE(w.Screen().cobKiroku->itemText(0).contains(QStringLiteral("00:50.0")));
+  EXPECT_TRUE(w.Screen().recordCombo->itemText(0).contains(QStringLiteral("00:50.0")));
   // The order: the ranking of the content order.
-  QCheckBox* order = w.Screen().cbSyutudaiJun;
+  QCheckBox* order = w.Screen().askInOrderCheck;
   QTest::mouseClick(order, Qt::LeftButton, {}, QPoint(8, order->height() / 2));
   ASSERT_TRUE(order->isChecked());
-  EXPECT_TRUE(w.Screen().cobKiroku->itemText(0).contains(QStringLiteral("00:40.0")));
+  EXPECT_TRUE(w.Screen().recordCombo->itemText(0).contains(QStringLiteral("00:40.0")));
   EXPECT_EQ(w.form->Run().OrderList.front(), 0);  // content order from the start screen on
 
   // A run of the 12 in content order is filed under them.
@@ -393,19 +393,19 @@ TEST(TestChoice, TheChosenCountAndOrderAreTheRunsAndTheirRankings) {
 TEST(TestChoice, ARunOfTheFirstCountCountsItsOwnQuestions) {
   RunWindow w;
   OpenTwelveQuestions(w);
-  ASSERT_EQ(w.Screen().cobSyutudaisuu->currentText(), QStringLiteral("10"));
-  EXPECT_EQ(w.Screen().lbMondaiIndex->text(), QStringLiteral("0 / 10"));
+  ASSERT_EQ(w.Screen().askCountCombo->currentText(), QStringLiteral("10"));
+  EXPECT_EQ(w.Screen().questionNumberLabel->text(), QStringLiteral("0 / 10"));
   w.Enter();
   ASSERT_TRUE(w.Course().tmTest->isActive());
-  EXPECT_EQ(w.Screen().lbMondaiIndex->text(), QStringLiteral("0 / 10"));
-  EXPECT_EQ(w.Screen().MyGauge1->ValueMax, 10);
+  EXPECT_EQ(w.Screen().questionNumberLabel->text(), QStringLiteral("0 / 10"));
+  EXPECT_EQ(w.Screen().progressGauge->ValueMax, 10);
   for (int i = 0; i < 10; ++i) {
     w.Type(std::to_string(w.form->Run().OrderList.at(w.form->Run().TestPosition) + 1));
     w.Enter();
   }
   EXPECT_EQ(w.Course().AnswerBoxState.Mode, 3);
-  EXPECT_EQ(w.Screen().lbMondaiIndex->text(), QStringLiteral("10 / 10"));
-  EXPECT_EQ(w.Screen().MyGauge1->ValuePos(), 10);
+  EXPECT_EQ(w.Screen().questionNumberLabel->text(), QStringLiteral("10 / 10"));
+  EXPECT_EQ(w.Screen().progressGauge->ValuePos(), 10);
   const std::string filed = ReadRawFile(w.Path() + "/テスト成績/" + kKey + "_10.txt");
   EXPECT_NE(filed.find("たろう"), std::string::npos) << filed;
 }
@@ -416,9 +416,9 @@ TEST(TestChoice, ThePracticeRangeFollowsTheChosenCount) {
   w.form->Mode().practiceMode = true;
   w.form->TestChoice().ApplyCurrentMode();
   ASSERT_EQ(w.form->Run().RunList.size(), 10u);
-  w.Screen().cobSyutudaisuu->setCurrentIndex(1);  // the last item: the whole range
+  w.Screen().askCountCombo->setCurrentIndex(1);  // the last item: the whole range
   EXPECT_EQ(w.form->Run().RunList.size(), 12u);
-  w.Screen().cobSyutudaisuu->setCurrentIndex(0);
+  w.Screen().askCountCombo->setCurrentIndex(0);
   EXPECT_EQ(w.form->Run().RunList.size(), 10u);
 }
 
@@ -434,7 +434,7 @@ TEST(TestChoice, CloseTestWithResetModeEndsInTestModeWithThePrompt) {
   EXPECT_FALSE(w.form->Mode().practiceMode);
   EXPECT_FALSE(w.form->Mode().checkMode);
   EXPECT_EQ(w.Course().AnswerBoxState.Mode, 0);
-  EXPECT_EQ(w.Screen().cobSyutudaisuu->count(), 0);
+  EXPECT_EQ(w.Screen().askCountCombo->count(), 0);
   EXPECT_TRUE(w.Screen().edTitle->text().isEmpty());
   // <Enter> now starts nothing.
   w.Enter();

@@ -81,14 +81,14 @@ class RunWindow {
     TestLoadSettings load;
     EXPECT_TRUE(LoadTest(t, load));
     s.edTitle->setText(QString::fromStdString(t.title));
-    s.cobSyutudaisuu->clear();
-    for (int n : t.offeredCounts) s.cobSyutudaisuu->addItem(QString::number(n));
-    s.cobSyutudaisuu->setCurrentIndex(t.questionCountIndex);
-    for (const char* y : {"全学年", "小１", "小２"}) s.cobKirokuGakunen->addItem(QString::fromUtf8(y));
-    s.udKakuninStart->setMaximum(3);
-    s.udKakuninEnd->setMaximum(3);
-    s.udKakuninStart->setValue(1);
-    s.udKakuninEnd->setValue(3);
+    s.askCountCombo->clear();
+    for (int n : t.offeredCounts) s.askCountCombo->addItem(QString::number(n));
+    s.askCountCombo->setCurrentIndex(t.questionCountIndex);
+    for (const char* y : {"全学年", "小１", "小２"}) s.recordGradeCombo->addItem(QString::fromUtf8(y));
+    s.checkRangeStartSpin->setMaximum(3);
+    s.checkRangeEndSpin->setMaximum(3);
+    s.checkRangeStartSpin->setValue(1);
+    s.checkRangeEndSpin->setValue(3);
   }
   ~RunWindow() { PracticeEndWindow::ShowHook() = nullptr; }
 

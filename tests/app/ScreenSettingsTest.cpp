@@ -105,8 +105,8 @@ TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
   f.settings.ShowCharacter = true;
   ApplySettingsToScreen(*f.screen);
   EXPECT_EQ(f.screen->imTitlePicture.size(), QSize(12, 8));
-  EXPECT_EQ(f.screen->imHaikei.size(), QSize(40, 30));
-  EXPECT_EQ(f.screen->StretchedBackground().size(), f.screen->Image1->size());
+  EXPECT_EQ(f.screen->backgroundPicture.size(), QSize(40, 30));
+  EXPECT_EQ(f.screen->StretchedBackground().size(), f.screen->questionView->size());
   EXPECT_EQ(f.screen->imlAnime.size(), 12u);
   EXPECT_EQ(f.screen->imlFruit.size(), 22u);
   // Both image lists take white as their transparent colour: the corners of
@@ -120,7 +120,7 @@ TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
   ScreenFixture g;
   ApplySettingsToScreen(*g.screen);
   EXPECT_EQ(g.screen->imTitlePicture.size(), QSize(790, 130));
-  EXPECT_EQ(g.screen->imHaikei.size(), QSize(850, 290));
+  EXPECT_EQ(g.screen->backgroundPicture.size(), QSize(850, 290));
 }
 
 // The stretched background is the background stretched to the view; a
@@ -131,29 +131,29 @@ TEST(ScreenSettings, StretchedBackgroundFollowsThePictureAndTheView) {
   ApplySettingsToScreen(*f.screen);
   MainScreen& s = *f.screen;
   const qint64 first = s.StretchedBackground().cacheKey();
-  ASSERT_EQ(s.StretchedBackground().size(), s.Image1->size());
+  ASSERT_EQ(s.StretchedBackground().size(), s.questionView->size());
   ResizeQuestionArea(s);
   EXPECT_EQ(s.StretchedBackground().cacheKey(), first);
 
   QImage cyan(40, 30, QImage::Format_RGB32);
   cyan.fill(Qt::cyan);
-  s.imHaikei = cyan;
+  s.backgroundPicture = cyan;
   ResizeQuestionArea(s);
   const QImage& stretched = s.StretchedBackground();
-  EXPECT_EQ(stretched.size(), s.Image1->size());
+  EXPECT_EQ(stretched.size(), s.questionView->size());
   EXPECT_EQ(stretched.pixel(stretched.width() / 2, stretched.height() / 2), qRgb(0, 255, 255));
 
   // The same picture changed in place is a new picture.
-  s.imHaikei.fill(Qt::red);
+  s.backgroundPicture.fill(Qt::red);
   EXPECT_EQ(s.StretchedBackground().pixel(3, 3), qRgb(255, 0, 0));
 
   // A taller window: the view and the stretched background grow.
-  const QSize before = s.Image1->size();
+  const QSize before = s.questionView->size();
   s.Metrics.WindowHeight += 40;
   ResizeQuestionArea(s);
-  EXPECT_EQ(s.Image1->height(), before.height() + 40);
-  EXPECT_EQ(s.StretchedBackground().size(), s.Image1->size());
-  EXPECT_EQ(s.StretchedBackground().pixel(3, s.Image1->height() - 1), qRgb(255, 0, 0));
+  EXPECT_EQ(s.questionView->height(), before.height() + 40);
+  EXPECT_EQ(s.StretchedBackground().size(), s.questionView->size());
+  EXPECT_EQ(s.StretchedBackground().pixel(3, s.questionView->height() - 1), qRgb(255, 0, 0));
 
   // A picture of two colours (the one-colour pictures above are filled, this
   // one is smoothed): each half keeps its colour at the view's size.
@@ -161,14 +161,14 @@ TEST(ScreenSettings, StretchedBackgroundFollowsThePictureAndTheView) {
   halves.fill(Qt::red);
   for (int y = 0; y < 30; ++y)
     for (int x = 20; x < 40; ++x) halves.setPixel(x, y, qRgb(0, 0, 255));
-  s.imHaikei = halves;
+  s.backgroundPicture = halves;
   const QImage& smoothed = s.StretchedBackground();
-  EXPECT_EQ(smoothed.size(), s.Image1->size());
+  EXPECT_EQ(smoothed.size(), s.questionView->size());
   EXPECT_EQ(smoothed.pixel(2, smoothed.height() / 2), qRgb(255, 0, 0));
   EXPECT_EQ(smoothed.pixel(smoothed.width() - 3, smoothed.height() / 2), qRgb(0, 0, 255));
 
   // No picture, nothing.
-  s.imHaikei = QImage();
+  s.backgroundPicture = QImage();
   EXPECT_TRUE(s.StretchedBackground().isNull());
 }
 
@@ -184,8 +184,8 @@ TEST(ScreenSettings, ViewTitleLeftToTheShowingIsDrawnThereUnlessTheViewWasDrawnO
 
   ScreenFixture atOnce(dir.path().toStdString());
   ApplySettingsToScreen(*atOnce.screen);
-  const QImage drawn = atOnce.screen->Image1Picture();
-  const QSize view = atOnce.screen->Image1->size();
+  const QImage drawn = atOnce.screen->QuestionViewPicture();
+  const QSize view = atOnce.screen->questionView->size();
   ASSERT_EQ(drawn.size(), view);
   EXPECT_EQ(drawn.pixel(2, 2), qRgb(0, 255, 255));
   EXPECT_EQ(drawn.pixel(view.width() / 2, view.height() / 2), qRgb(0, 255, 0));
@@ -194,31 +194,31 @@ TEST(ScreenSettings, ViewTitleLeftToTheShowingIsDrawnThereUnlessTheViewWasDrawnO
   ScreenFixture held(dir.path().toStdString());
   leaves(*held.screen);
   ApplySettingsToScreen(*held.screen);
-  EXPECT_NE(held.screen->Image1Picture(), drawn);
+  EXPECT_NE(held.screen->QuestionViewPicture(), drawn);
   held.screen->DrawViewTitleIfStillDue();
-  EXPECT_EQ(held.screen->Image1Picture(), drawn);
-  EXPECT_EQ(held.screen->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32), drawn);
+  EXPECT_EQ(held.screen->QuestionViewPicture(), drawn);
+  EXPECT_EQ(held.screen->questionView->pixmap().toImage().convertToFormat(QImage::Format_RGB32), drawn);
   // Once only: a later drawing of the view stays.
   QImage red(view, QImage::Format_RGB32);
   red.fill(Qt::red);
-  held.screen->Image1Picture() = red;
+  held.screen->QuestionViewPicture() = red;
   held.screen->DrawViewTitleIfStillDue();
-  EXPECT_EQ(held.screen->Image1Picture(), red);
+  EXPECT_EQ(held.screen->QuestionViewPicture(), red);
 
   // Left, and the view drawn before the showing: the showing keeps that.
   ScreenFixture drawnOver(dir.path().toStdString());
   leaves(*drawnOver.screen);
   ApplySettingsToScreen(*drawnOver.screen);
-  drawnOver.screen->Image1Picture() = red;
+  drawnOver.screen->QuestionViewPicture() = red;
   drawnOver.screen->DrawViewTitleIfStillDue();
-  EXPECT_EQ(drawnOver.screen->Image1Picture(), red);
+  EXPECT_EQ(drawnOver.screen->QuestionViewPicture(), red);
 
   // A load while the screen is shown draws at once.
   ScreenFixture shown(dir.path().toStdString());
   leaves(*shown.screen);
   shown.screen->show();
   ApplySettingsToScreen(*shown.screen);
-  EXPECT_EQ(shown.screen->Image1Picture().pixel(2, 2), qRgb(0, 255, 255));
+  EXPECT_EQ(shown.screen->QuestionViewPicture().pixel(2, 2), qRgb(0, 255, 255));
 }
 
 TEST(ScreenSettings, FontsAndViewStateFollowTheSettings) {
@@ -228,14 +228,14 @@ TEST(ScreenSettings, FontsAndViewStateFollowTheSettings) {
   f.settings.ShowCharacter = false;
   f.settings.ShowCharacterLines = false;
   f.settings.TreasureHunt = false;
-  f.screen->MyGauge1->ValueMax = 9;
+  f.screen->progressGauge->ValueMax = 9;
   ApplySettingsToScreen(*f.screen);
   EXPECT_EQ(f.screen->font().family(), QStringLiteral("IPAGothic"));
   EXPECT_EQ(f.screen->font().pointSize(), 14);
   EXPECT_FALSE(f.screen->CharacterAnimationOn);
-  EXPECT_TRUE(f.screen->imAnime0->isHidden());
-  EXPECT_EQ(f.screen->MyGauge1->ValueMax, 0);
-  EXPECT_EQ(f.screen->MyGauge1->y(), 738 - 171);
+  EXPECT_TRUE(f.screen->leftCharacterColumn->isHidden());
+  EXPECT_EQ(f.screen->progressGauge->ValueMax, 0);
+  EXPECT_EQ(f.screen->progressGauge->y(), 738 - 171);
 }
 
 // The records and rest-time page take only the main font's name: its buttons,
@@ -248,10 +248,11 @@ TEST(ScreenSettings, RecordsPageKeepsItsOwnFontSize) {
   ApplySettingsToScreen(*f.screen);
   MainScreen& s = *f.screen;
   EXPECT_EQ(s.font().pointSize(), 18);
-  EXPECT_EQ(s.pnKojinKiroku->font().family(), QStringLiteral("IPAGothic"));
-  EXPECT_LT(s.pnKojinKiroku->font().pointSize(), 18);
+  EXPECT_EQ(s.recordsPanel->font().family(), QStringLiteral("IPAGothic"));
+  EXPECT_LT(s.recordsPanel->font().pointSize(), 18);
   const std::vector<QAbstractButton*> buttons{
-      s.bbHyouka, s.bbTalk, s.bbYasumijikan, s.bbZenkokuJuni, s.btKojinKirokuClose, s.rgGraph0, s.rgGraph1};
+      s.testFeedbackButton, s.bbTalk,           s.restTimeButton, s.contestRankingButton,
+      s.recordsCloseButton, s.normalGraphRadio, s.allGraphRadio};
   for (QAbstractButton* b : buttons) {
     const int text = QFontMetrics(b->font()).horizontalAdvance(b->text());
     EXPECT_LT(text, b->width()) << b->objectName().toStdString();
@@ -270,7 +271,7 @@ TEST(ScreenSettings, YearAndClassListsDropDownInTheBoxesFont) {
     f.settings.MainFontSize = 18;
     ApplySettingsToScreen(*f.screen);
     f.screen->show();
-    for (QComboBox* box : {f.screen->cobKirokuGakunen, f.screen->cobKirokuKumi}) {
+    for (QComboBox* box : {f.screen->recordGradeCombo, f.screen->recordClassCombo}) {
       EXPECT_EQ(box->font().pointSize(), 12) << box->objectName().toStdString();
       box->showPopup();
       EXPECT_EQ(box->view()->font(), box->font()) << box->objectName().toStdString();
@@ -300,7 +301,7 @@ TEST(ScreenSettings, EveryControlOfTheRecordsPageIsInThePageSize) {
   ScreenFixture f;
   MainScreen& s = *f.screen;
   auto expectPageSize = [&s](const QString& family, const char* when) {
-    const QList<QWidget*> controls = s.pnKojinKiroku->findChildren<QWidget*>();
+    const QList<QWidget*> controls = s.recordsPanel->findChildren<QWidget*>();
     ASSERT_GT(controls.size(), 40) << when;
     for (QWidget* w : controls) {
       EXPECT_EQ(w->font().pointSize(), 12) << when << " " << w->objectName().toStdString();
@@ -318,7 +319,8 @@ TEST(ScreenSettings, EveryControlOfTheRecordsPageIsInThePageSize) {
   f.settings.MainFontName = madeIn.toStdString();
   ApplySettingsToScreen(s);
   expectPageSize(madeIn, "after a load back");
-  for (QWidget* w : std::initializer_list<QWidget*>{s.edTitle, s.cobKiroku, s.btRensyuuKotae, s.bbtZenkoku})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{s.edTitle, s.recordCombo, s.showAnswerButton, s.contestButton})
     EXPECT_EQ(w->font().family(), madeIn) << w->objectName().toStdString();
 }
 
@@ -365,12 +367,12 @@ TEST(ScreenSettings, RestTimePanelLeavesTheBottomButtonsOnTop) {
   ScreenFixture f;
   ApplySettingsToScreen(*f.screen);
   MainScreen& s = *f.screen;
-  s.pnKojinKiroku->setVisible(true);
-  s.pnKirokuFruit->setVisible(true);
+  s.recordsPanel->setVisible(true);
+  s.restTimePanel->setVisible(true);
   s.bbTalk->setVisible(true);
-  for (QWidget* b : std::vector<QWidget*>{s.bbTalk, s.bbZenkokuJuni, s.bbYasumijikan}) {
+  for (QWidget* b : std::vector<QWidget*>{s.bbTalk, s.contestRankingButton, s.restTimeButton}) {
     const QPoint top(b->x() + b->width() / 2, b->y() + 2);
-    EXPECT_EQ(s.pnKojinKiroku->childAt(top), b) << b->objectName().toStdString();
+    EXPECT_EQ(s.recordsPanel->childAt(top), b) << b->objectName().toStdString();
   }
 }
 
@@ -396,7 +398,7 @@ TEST(ScreenSettings, AnswerBoxHoldsOneLineOfTheTextSize) {
 TEST(ScreenSettings, TitlePicturesHoldTheItemTowers) {
   ScreenFixture f;
   ApplySettingsToScreen(*f.screen);
-  for (QLabel* title : {f.screen->imAnime0, f.screen->imAnime1}) {
+  for (QLabel* title : {f.screen->leftCharacterColumn, f.screen->rightCharacterColumn}) {
     EXPECT_EQ(title->width(), 73) << title->objectName().toStdString();
     EXPECT_GE(title->height(), 370 + 30) << title->objectName().toStdString();
   }

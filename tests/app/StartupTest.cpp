@@ -492,11 +492,11 @@ TEST(MainWindow, FirstShowingHangsTheLowerControlsFromTheGauge) {
   form.show();
   MainScreen& s = *form.Screen();
   ResizeQuestionArea(s);
-  const int g = s.MyGauge1->y();
+  const int g = s.progressGauge->y();
   EXPECT_EQ(s.bbUp->y(), g);
   EXPECT_EQ(s.cbPicLock->y(), g + 26);
   EXPECT_EQ(s.memoAns->y(), g + 45);
-  EXPECT_EQ(s.bbKakunin->y(), g + 45);
+  EXPECT_EQ(s.checkModeButton->y(), g + 45);
   // The music slider stands clear of the music and volume row above it.
   EXPECT_EQ(s.mtbBGMPos->y(), g + 54);
   EXPECT_GE(s.mtbBGMPos->y(), s.udVolume->geometry().bottom() + 1);
@@ -603,16 +603,16 @@ TEST(MainWindow, HintButtonAndClickInput) {
   ProgramFolder folder(kInstalled);
   MainWindow form(Options(folder, true));
   form.show();
-  ASSERT_TRUE(form.stb1()->isVisible());
-  EXPECT_EQ(form.stb1()->currentMessage().toStdString(), kHintButtonHint);
+  ASSERT_TRUE(form.HintBar()->isVisible());
+  EXPECT_EQ(form.HintBar()->currentMessage().toStdString(), kHintButtonHint);
   form.bbHintClick();
-  EXPECT_FALSE(form.stb1()->isVisible());
+  EXPECT_FALSE(form.HintBar()->isVisible());
   form.State().GuideTask = 2;
   form.bbHintClick();
-  EXPECT_FALSE(form.stb1()->isVisible());
+  EXPECT_FALSE(form.HintBar()->isVisible());
   form.State().GuideTask = 0;
   form.bbHintClick();
-  EXPECT_TRUE(form.stb1()->isVisible());
+  EXPECT_TRUE(form.HintBar()->isVisible());
   form.bbKBClick();
   EXPECT_EQ(boxes.texts(),
             (std::vector<std::string>{"操作案内中は，ヒントの変更はできません。", "現在，使用できません。"}));

@@ -169,9 +169,9 @@ class TripFolder {
 
   // The records page, the rest-time button and the world-trip page.
   void OpenTripPage() {
-    QTest::mouseClick(Screen().btKojinKiroku, Qt::LeftButton);
-    ASSERT_TRUE(Screen().bbYasumijikan->isVisible());
-    QTest::mouseClick(Screen().bbYasumijikan, Qt::LeftButton);
+    QTest::mouseClick(Screen().personalRecordsButton, Qt::LeftButton);
+    ASSERT_TRUE(Screen().restTimeButton->isVisible());
+    QTest::mouseClick(Screen().restTimeButton, Qt::LeftButton);
     ASSERT_TRUE(Panel().RestTimeShown());
     Screen().pcFruit->setCurrentWidget(Screen().tsMap);
   }
@@ -232,8 +232,8 @@ TEST(TripReload, TheTripPageIsMadeOnFirstUseNotAtTheStart) {
   EXPECT_FALSE(f.Hunt().MadeMapPage());
   EXPECT_EQ(f.Screen().Mode().mapState, static_cast<int>(MapStateKind::Idle));
   f.ChoosePlayer(QStringLiteral("はなこ"));
-  QTest::mouseClick(f.Screen().btKojinKiroku, Qt::LeftButton);
-  QTest::mouseClick(f.Screen().bbYasumijikan, Qt::LeftButton);
+  QTest::mouseClick(f.Screen().personalRecordsButton, Qt::LeftButton);
+  QTest::mouseClick(f.Screen().restTimeButton, Qt::LeftButton);
   ASSERT_TRUE(f.Panel().RestTimeShown());
   f.Screen().pcFruit->setCurrentWidget(f.Screen().tsMap);
   TripMapPage* page = f.Hunt().MadeMapPage();
@@ -253,13 +253,14 @@ TEST(TripReload, TheRestTimeButtonSwapsTheTestRecordsForThePanel) {
   f.Start();
   f.ChoosePlayer(QStringLiteral("はなこ"));
   MainScreen& s = f.Screen();
-  QTest::mouseClick(s.btKojinKiroku, Qt::LeftButton);
-  const std::vector<QWidget*> testFace{s.pnKirokuTest, s.reKojinKiroku, s.btAllTestHyouji, s.bbHyouka};
+  QTest::mouseClick(s.personalRecordsButton, Qt::LeftButton);
+  const std::vector<QWidget*> testFace{s.testRecordsPanel, s.personalRecordsText, s.allResultsButton,
+                                       s.testFeedbackButton};
   for (const bool restTime : {false, true, false}) {
     SCOPED_TRACE(restTime ? "rest time" : "test records");
-    if (restTime != f.Panel().RestTimeShown()) QTest::mouseClick(s.bbYasumijikan, Qt::LeftButton);
+    if (restTime != f.Panel().RestTimeShown()) QTest::mouseClick(s.restTimeButton, Qt::LeftButton);
     ASSERT_EQ(f.Panel().RestTimeShown(), restTime);
-    EXPECT_EQ(s.pnKirokuFruit->isVisible(), restTime);
+    EXPECT_EQ(s.restTimePanel->isVisible(), restTime);
     for (QWidget* w : testFace) EXPECT_EQ(w->isVisible(), !restTime) << w->objectName().toStdString();
   }
 }
@@ -285,7 +286,7 @@ TEST(TripReload, TheReturnStoryKeepsTheRestTimePanelOpenWithANewTrip) {
   EXPECT_EQ(caption, "世界一周★宝探し　ストーリー　（宝探しから帰国）");
   // The panel stays in front, the trip line is gone and a new trip is loaded.
   EXPECT_TRUE(f.Panel().RestTimeShown());
-  EXPECT_EQ(f.Screen().bbYasumijikan->text(), QStringLiteral("勉強時間"));
+  EXPECT_EQ(f.Screen().restTimeButton->text(), QStringLiteral("勉強時間"));
   EXPECT_TRUE(f.Panel().tmMap()->isActive());
   EXPECT_TRUE(f.TripLineOf("たけし").empty());
   const TripState& trip = f.Hunt().Trip();

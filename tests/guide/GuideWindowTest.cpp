@@ -88,7 +88,7 @@ TEST(GuideWindow, TaskListWarnsWithoutAChoiceThenStartsTheTask) {
   EXPECT_EQ(w.guide->BeginnerPicture(), 0);
 
   // "1/4" above the test choice button, which hops on the timer's ticks.
-  QPushButton* choice = w.Screen().btMondaiSentaku;
+  QPushButton* choice = w.Screen().testChoiceButton;
   GuideMarker* one = w.Marker(1);
   ASSERT_TRUE(one->isVisible());
   EXPECT_EQ(one->Caption(), QStringLiteral("1/4"));
@@ -153,8 +153,8 @@ TEST(GuideWindow, HopHeightZeroKeepsTheControlsStill) {
   });
   EXPECT_EQ(w.guide->GuideHopHeight, 0);
   ASSERT_EQ(w.form->State().GuideTask, 4);
-  std::vector<QWidget*> hopping = {w.Screen().btPlayer, w.Screen().btMondaiSentaku, w.Screen().bbKakunin,
-                                   w.Screen().bbRensyuu};
+  std::vector<QWidget*> hopping = {w.Screen().btPlayer, w.Screen().testChoiceButton,
+                                   w.Screen().checkModeButton, w.Screen().practiceModeButton};
   std::vector<int> tops;
   for (QWidget* c : hopping) tops.push_back(c->y());
   for (int i = 0; i < 3; ++i) {
@@ -210,10 +210,10 @@ TEST(GuideWindow, TheGuideButtonKeepsItsRowWhenTheStatusBarGoes) {
   EXPECT_FALSE(w.Marker(1)->isVisible());
   w.guide->tmWelcomeTimer();
   w.guide->tmWelcomeTimer();
-  const bool barShown = w.form->stb1()->isVisible();
+  const bool barShown = w.form->HintBar()->isVisible();
   const int before = s.bbHint->y();
   QTest::mouseClick(s.bbHint, Qt::LeftButton);
-  ASSERT_NE(w.form->stb1()->isVisible(), barShown);
+  ASSERT_NE(w.form->HintBar()->isVisible(), barShown);
   ASSERT_NE(s.bbHint->y(), before);  // the lower controls moved with the gauge
   EXPECT_EQ(s.bbBeginner->y(), s.bbHint->y());
   std::vector<int> offsets;

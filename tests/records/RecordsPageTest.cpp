@@ -151,38 +151,38 @@ TEST(RecordsPageWindow, TheCharacterColumnsShowNothingAboveThePage) {
   MainScreen& s = w.Screen();
   const auto shownAbovePage = [&](const QLabel* column) {
     const QRegion shown = column->mask().isEmpty() ? QRegion(column->rect()) : column->mask();
-    return !(shown.translated(column->pos()) & QRect(0, 0, s.width(), s.pnKojinKiroku->y())).isEmpty();
+    return !(shown.translated(column->pos()) & QRect(0, 0, s.width(), s.recordsPanel->y())).isEmpty();
   };
-  ASSERT_LT(s.imAnime0->y(), s.pnKojinKiroku->y());
+  ASSERT_LT(s.leftCharacterColumn->y(), s.recordsPanel->y());
   w.Page().OpenOrClosePage();
-  EXPECT_FALSE(shownAbovePage(s.imAnime0));
-  EXPECT_FALSE(shownAbovePage(s.imAnime1));
+  EXPECT_FALSE(shownAbovePage(s.leftCharacterColumn));
+  EXPECT_FALSE(shownAbovePage(s.rightCharacterColumn));
   w.Page().OpenOrClosePage();  // closed: the columns whole again
-  EXPECT_TRUE(s.imAnime0->mask().isEmpty());
-  EXPECT_TRUE(s.imAnime1->mask().isEmpty());
+  EXPECT_TRUE(s.leftCharacterColumn->mask().isEmpty());
+  EXPECT_TRUE(s.rightCharacterColumn->mask().isEmpty());
 }
 
 TEST(RecordsPageWindow, NoRunsAndNoFile) {
   RecordsWindow w;
   w.Page().OpenOrClosePage();
-  EXPECT_FALSE(w.Screen().pnKojinKiroku->isHidden());
-  EXPECT_EQ(w.Screen().lbKojinKiroku->text(), QStringLiteral("たろうさんの成績"));
-  EXPECT_EQ(w.Screen().reKojinKiroku->toPlainText(), QStringLiteral("記録はありません。"));
-  EXPECT_EQ(w.Screen().reZentaiJuni->toPlainText(), QStringLiteral("記録なし"));
+  EXPECT_FALSE(w.Screen().recordsPanel->isHidden());
+  EXPECT_EQ(w.Screen().personalRecordsCaption->text(), QStringLiteral("たろうさんの成績"));
+  EXPECT_EQ(w.Screen().personalRecordsText->toPlainText(), QStringLiteral("記録はありません。"));
+  EXPECT_EQ(w.Screen().everyonesRankingText->toPlainText(), QStringLiteral("記録なし"));
   EXPECT_EQ(w.Page().Graph()->ViewPicture.width(), 0);  // no record file: no picture
   w.Page().OpenOrClosePage();                           // the second click closes the page
-  EXPECT_TRUE(w.Screen().pnKojinKiroku->isHidden());
+  EXPECT_TRUE(w.Screen().recordsPanel->isHidden());
   // Another player's runs only: no table, but the whole ranking.
   w.WriteRecords({Line("00:50.0", "26/12/10", "09:00:00", "小１-１組", "はなこ")});
   w.Page().OpenOrClosePage();
-  EXPECT_EQ(w.Screen().reKojinKiroku->toPlainText(), QStringLiteral("記録はありません。"));
+  EXPECT_EQ(w.Screen().personalRecordsText->toPlainText(), QStringLiteral("記録はありません。"));
   EXPECT_TRUE(w.Page().Graph()->Dots.empty());
-  EXPECT_TRUE(w.Screen().reZentaiJuni->toPlainText().contains(QStringLiteral("はなこ")));
+  EXPECT_TRUE(w.Screen().everyonesRankingText->toPlainText().contains(QStringLiteral("はなこ")));
   // The graph is only cleared in the table's colour: no headline, captions
   // or legend of an empty graph.
   const QImage picture = w.Page().Graph()->ViewPicture;
   ASSERT_FALSE(picture.isNull());
-  const QColor table = w.Screen().reKojinKiroku->palette().color(QPalette::Base);
+  const QColor table = w.Screen().personalRecordsText->palette().color(QPalette::Base);
   int others = 0;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) others += picture.pixelColor(x, y) != table;
@@ -204,12 +204,12 @@ TEST(RecordsPageWindow, LinksCacheAndTitles) {
   ASSERT_EQ(page.Graph()->Dots.size(), 3u);
   EXPECT_EQ(page.Graph()->BestIndexes.size(), 2u);
   // The second of two equal runs selects the second matching ranking row.
-  QTextEdit* table = w.Screen().reKojinKiroku;
+  QTextEdit* table = w.Screen().personalRecordsText;
   QTextCursor c(table->document()->findBlockByNumber(1));
   table->setTextCursor(c);
-  EXPECT_EQ(w.Screen().reZentaiJuni->textCursor().blockNumber(), 1);
+  EXPECT_EQ(w.Screen().everyonesRankingText->textCursor().blockNumber(), 1);
   // The ranking row of the player's third run selects its table line.
-  QTextEdit* ranking = w.Screen().reZentaiJuni;
+  QTextEdit* ranking = w.Screen().everyonesRankingText;
   ranking->setTextCursor(QTextCursor(ranking->document()->findBlockByNumber(3)));
   EXPECT_EQ(table->textCursor().blockNumber(), 2);
   // The best title visits each of its runs.
@@ -248,7 +248,7 @@ TEST(RecordsPageWindow, FilterPagesAndCoveredControls) {
   w.form->State().Settings.RankingRows = 25;
   RecordsPage& page = w.Page();
   page.OpenOrClosePage();
-  QTextEdit* ranking = w.Screen().reZentaiJuni;
+  QTextEdit* ranking = w.Screen().everyonesRankingText;
   EXPECT_EQ(ranking->document()->blockCount(), 25);
   // The page buttons move by "テスト順位表示数" rows.
   w.Screen().spbtnTest->setValue(-1);  // down: the next page
@@ -257,16 +257,16 @@ TEST(RecordsPageWindow, FilterPagesAndCoveredControls) {
   w.Screen().spbtnTest->setValue(1);
   EXPECT_EQ(page.WholeRankingPage, 0);
   // Class 2 of 小１: the overall ranks stay.
-  w.Screen().cobSelectGakunen->setCurrentIndex(1);
+  w.Screen().rankingGradeCombo->setCurrentIndex(1);
   page.YearFilterChanged();
-  w.Screen().cobSelectKumi->setCurrentIndex(2);
+  w.Screen().rankingClassCombo->setCurrentIndex(2);
   page.ClassFilterChanged();
   EXPECT_EQ(ranking->document()->firstBlock().text().left(6), QStringLiteral("    2位"));
   EXPECT_TRUE(ranking->document()->firstBlock().text().contains(QStringLiteral("２組")));
   // The question controls under the page pass the focus on.
-  w.Screen().bbKakunin->setFocus();
+  w.Screen().checkModeButton->setFocus();
   QCoreApplication::processEvents();
-  EXPECT_NE(QApplication::focusWidget(), w.Screen().bbKakunin);
+  EXPECT_NE(QApplication::focusWidget(), w.Screen().checkModeButton);
 }
 
 TEST(RecordsPageWindow, ArrowKeysOfTheTwoTexts) {
@@ -279,8 +279,8 @@ TEST(RecordsPageWindow, ArrowKeysOfTheTwoTexts) {
   RecordsPage& page = w.Page();
   page.OpenOrClosePage();
   ASSERT_EQ(page.Graph()->Dots.size(), 14u);
-  QTextEdit* table = w.Screen().reKojinKiroku;
-  QTextEdit* ranking = w.Screen().reZentaiJuni;
+  QTextEdit* table = w.Screen().personalRecordsText;
+  QTextEdit* ranking = w.Screen().everyonesRankingText;
   table->setFocus();
   table->setTextCursor(QTextCursor(table->document()->findBlockByNumber(0)));
   // Up on the first line stays there; Right is Down.
@@ -327,7 +327,7 @@ TEST(RecordsPageWindow, ClosingThePanelAndTheCheckButtonEndADigChance) {
   EXPECT_EQ(hunt->saves, 1);
   const int afterClose = hunt->ends;
   EXPECT_GE(afterClose, 1);
-  w.Screen().bbKakunin->click();
+  w.Screen().checkModeButton->click();
   EXPECT_GT(hunt->ends, afterClose);
 }
 

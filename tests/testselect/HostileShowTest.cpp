@@ -117,7 +117,7 @@ class HostileWindow {
 
   // The test choice: the test's folder, the test, OK.
   void Choose() {
-    AnswerModal<TestSelectionWindow>([&] { QTest::mouseClick(Screen().btMondaiSentaku, Qt::LeftButton); },
+    AnswerModal<TestSelectionWindow>([&] { QTest::mouseClick(Screen().testChoiceButton, Qt::LeftButton); },
                                      [&](TestSelectionWindow& w) {
                                        w.SelectFolderInTree(Path() + "/テスト/10 さんすう");
                                        w.flb1->setCurrentRow(0);
@@ -199,11 +199,11 @@ TEST(HostileShapesOnScreen, ShowAndPrintWithinTheBounds) {
 
     // Check mode, practice mode (check mode left), test mode (practice left).
     const std::vector<std::function<void()>> modes = {
-        [&] { QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton); },
-        [&] { QTest::mouseClick(w.Screen().bbRensyuu, Qt::LeftButton); },
+        [&] { QTest::mouseClick(w.Screen().checkModeButton, Qt::LeftButton); },
+        [&] { QTest::mouseClick(w.Screen().practiceModeButton, Qt::LeftButton); },
         [&] {
-          QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
-          QTest::mouseClick(w.Screen().bbRensyuu, Qt::LeftButton);
+          QTest::mouseClick(w.Screen().checkModeButton, Qt::LeftButton);
+          QTest::mouseClick(w.Screen().practiceModeButton, Qt::LeftButton);
           w.Screen().memoAns->setFocus();
           QTest::keyClick(w.Screen().memoAns, Qt::Key_Return);
         },

@@ -89,7 +89,7 @@ class ModesWindow {
       answer(*window);
     });
     poll.start();
-    QTest::mouseClick(Screen().btMondaiSentaku, Qt::LeftButton);
+    QTest::mouseClick(Screen().testChoiceButton, Qt::LeftButton);
     poll.stop();
   }
   // The main window is active again after the modal window closed.
@@ -122,7 +122,7 @@ TEST(TestChoice, APupilChoosesATestAndItOpensInTestMode) {
   w.ChooseWith([&w](TestSelectionWindow& t) { w.PickTest(t); });
   EXPECT_EQ(w.form->Test().testPath, w.testPath);
   EXPECT_EQ(w.Screen().edTitle->text().isEmpty(), false);
-  EXPECT_EQ(w.Screen().edMondaisuu->text(), QStringLiteral("3"));
+  EXPECT_EQ(w.Screen().questionCountEdit->text(), QStringLiteral("3"));
   EXPECT_EQ(w.form->Course().AnswerBoxState.Mode, 2);  // the start screen waits for <Enter>
   EXPECT_EQ(w.form->property("LastChosenTest").toString().toStdString(), w.testPath);
   EXPECT_EQ(w.form->property("PrintRangeEnd").toInt(), 3);
@@ -146,7 +146,7 @@ TEST(TestChoice, CancelsAndTheSameTestAgain) {
     return show();
   };
   w.form->TestChoice().confirmSaveIfModified = [](const std::string&, bool) { return 2; };
-  QTest::mouseClick(w.Screen().btMondaiSentaku, Qt::LeftButton);
+  QTest::mouseClick(w.Screen().testChoiceButton, Qt::LeftButton);
   EXPECT_EQ(shown, 0);
   w.form->TestChoice().confirmSaveIfModified = [](const std::string&, bool) { return 6; };
 
@@ -160,12 +160,12 @@ TEST(TestChoice, CancelsAndTheSameTestAgain) {
   EXPECT_EQ(w.form->Test().testPath, w.testPath);
 
   // The same test chosen again: the range is the whole test again.
-  QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
-  w.Screen().udKakuninStart->setValue(2);
-  w.Screen().udKakuninEnd->setValue(2);
+  QTest::mouseClick(w.Screen().checkModeButton, Qt::LeftButton);
+  w.Screen().checkRangeStartSpin->setValue(2);
+  w.Screen().checkRangeEndSpin->setValue(2);
   w.ChooseWith([&w](TestSelectionWindow& t) { w.PickTest(t); });
-  EXPECT_EQ(w.Screen().udKakuninStart->value(), 1);
-  EXPECT_EQ(w.Screen().udKakuninEnd->value(), 3);
+  EXPECT_EQ(w.Screen().checkRangeStartSpin->value(), 1);
+  EXPECT_EQ(w.Screen().checkRangeEndSpin->value(), 3);
   EXPECT_TRUE(w.form->Mode().checkMode);  // the mode is applied again
   EXPECT_EQ(w.Run().RunList.size(), 3u);
 }
@@ -173,14 +173,14 @@ TEST(TestChoice, CancelsAndTheSameTestAgain) {
 TEST(TestChoice, CloseTestWithResetEndsInTestMode) {
   ModesWindow w;
   w.Open();
-  QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
-  QTest::mouseClick(w.Screen().bbRensyuu, Qt::LeftButton);
+  QTest::mouseClick(w.Screen().checkModeButton, Qt::LeftButton);
+  QTest::mouseClick(w.Screen().practiceModeButton, Qt::LeftButton);
   ASSERT_TRUE(w.form->Mode().checkMode && w.form->Mode().practiceMode);
   w.form->TestChoice().CloseTest("", true);
   EXPECT_FALSE(w.form->Mode().checkMode);
   EXPECT_FALSE(w.form->Mode().practiceMode);
-  EXPECT_FALSE(w.Lit(w.Screen().bbKakunin));
-  EXPECT_FALSE(w.Lit(w.Screen().bbRensyuu));
+  EXPECT_FALSE(w.Lit(w.Screen().checkModeButton));
+  EXPECT_FALSE(w.Lit(w.Screen().practiceModeButton));
   EXPECT_EQ(w.form->Course().AnswerBoxState.Mode, 0);
   EXPECT_FALSE(w.Screen().imTime->isHidden());
   EXPECT_TRUE(w.Screen().bbNext->isHidden());
@@ -196,10 +196,10 @@ TEST(RunModes, TheFourModes) {
     const char* caption;
     GaugeDisplayKind gauge;
   } cases[] = {
-      {s.bbKakunin, true, false, false, false, "", GaugeDisplayKind::Point},
-      {s.bbRensyuu, true, true, false, true, "解答", GaugeDisplayKind::Point},
-      {s.bbKakunin, false, true, true, true, "解答", GaugeDisplayKind::Progress},
-      {s.bbRensyuu, false, false, true, false, "", GaugeDisplayKind::Progress},
+      {s.checkModeButton, true, false, false, false, "", GaugeDisplayKind::Point},
+      {s.practiceModeButton, true, true, false, true, "解答", GaugeDisplayKind::Point},
+      {s.checkModeButton, false, true, true, true, "解答", GaugeDisplayKind::Progress},
+      {s.practiceModeButton, false, false, true, false, "", GaugeDisplayKind::Progress},
   };
   for (const Case& c : cases) {
     QTest::mouseClick(c.click, Qt::LeftButton);
@@ -207,35 +207,35 @@ TEST(RunModes, TheFourModes) {
     EXPECT_EQ(w.form->Mode().checkMode, c.check) << name;
     EXPECT_EQ(w.form->Mode().practiceMode, c.practice) << name;
     EXPECT_EQ(w.form->State().CheckMode, c.check) << name;
-    EXPECT_EQ(w.Lit(s.bbKakunin), c.check) << name;
-    EXPECT_EQ(w.Lit(s.bbRensyuu), c.practice) << name;
+    EXPECT_EQ(w.Lit(s.checkModeButton), c.check) << name;
+    EXPECT_EQ(w.Lit(s.practiceModeButton), c.practice) << name;
     EXPECT_EQ(!s.imTime->isHidden(), c.strip) << name;
-    EXPECT_EQ(!s.btRensyuuKotae->isHidden(), c.answerButton) << name;
-    if (c.answerButton) EXPECT_EQ(s.btRensyuuKotae->text().toStdString(), c.caption) << name;
-    EXPECT_EQ(s.MyGauge1->DisplayKind, c.gauge) << name;
+    EXPECT_EQ(!s.showAnswerButton->isHidden(), c.answerButton) << name;
+    if (c.answerButton) EXPECT_EQ(s.showAnswerButton->text().toStdString(), c.caption) << name;
+    EXPECT_EQ(s.progressGauge->DisplayKind, c.gauge) << name;
     const bool run = c.check || c.practice;
     EXPECT_EQ(!s.bbNext->isHidden(), run) << name;
     EXPECT_EQ(!s.bbPrev->isHidden(), c.check) << name;
-    EXPECT_EQ(!s.pnKakunin->isHidden(), run) << name;
+    EXPECT_EQ(!s.checkRangePanel->isHidden(), run) << name;
     EXPECT_EQ(w.form->Course().AnswerBoxState.Mode, run ? 1 : 2) << name;
   }
   // Check mode's answer button shows every answer, then clears them.
-  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   w.Modes().btRensyuuKotaeClick();
   EXPECT_EQ(s.memoAns->toPlainText(), QStringLiteral("2"));
-  EXPECT_EQ(s.btRensyuuKotae->text(), QStringLiteral("消す"));
+  EXPECT_EQ(s.showAnswerButton->text(), QStringLiteral("消す"));
   w.Modes().btRensyuuKotaeClick();
   EXPECT_TRUE(s.memoAns->toPlainText().isEmpty());
-  EXPECT_EQ(s.btRensyuuKotae->text(), QStringLiteral("答え"));
+  EXPECT_EQ(s.showAnswerButton->text(), QStringLiteral("答え"));
 }
 
 TEST(RunModes, ModesWithoutATest) {
   ModesWindow w;
   MessageTestHook boxes;
-  QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
+  QTest::mouseClick(w.Screen().checkModeButton, Qt::LeftButton);
   EXPECT_TRUE(boxes.saw("テストを選択して下さい。"));
   EXPECT_FALSE(w.form->Mode().checkMode);
-  EXPECT_FALSE(w.Lit(w.Screen().bbKakunin));
+  EXPECT_FALSE(w.Lit(w.Screen().checkModeButton));
 }
 
 TEST(RunModes, AnotherSchoolYearsTestIsRefused) {
@@ -258,7 +258,7 @@ TEST(RunModes, AnotherSchoolYearsTestIsRefused) {
 TEST(RunModes, NextRepeatsPerTickAndAClickMovesOnce) {
   ModesWindow w;
   w.Open();
-  QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
+  QTest::mouseClick(w.Screen().checkModeButton, Qt::LeftButton);
   RunModes& m = w.Modes();
   ASSERT_EQ(w.Run().RunIndex, 0);
   // Held: nothing at the press, one step per repeat tick, none at the click.
@@ -278,30 +278,30 @@ TEST(RunModes, NextRepeatsPerTickAndAClickMovesOnce) {
   EXPECT_EQ(w.Run().RunIndex, 0);
   QTest::mouseClick(w.Screen().bbPrev, Qt::LeftButton);
   EXPECT_EQ(w.Run().RunIndex, 2);
-  EXPECT_EQ(w.Screen().MyGauge1->ValuePos(), 3);
+  EXPECT_EQ(w.Screen().progressGauge->ValuePos(), 3);
 }
 
 TEST(RunModes, RangePopup) {
   ModesWindow w;
   w.Open();
   MainScreen& s = w.Screen();
-  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   RunModes& m = w.Modes();
-  s.udKakuninStart->setValue(2);
-  ASSERT_EQ(s.udKakuninStart->value(), 2);
+  s.checkRangeStartSpin->setValue(2);
+  ASSERT_EQ(s.checkRangeStartSpin->value(), 2);
   // The popup's captions at the first cell of the gauge.
-  m.MyGauge1MouseUp(Qt::RightButton, s.MyGauge1->width() / 6, QPoint(), false);
+  m.MyGauge1MouseUp(Qt::RightButton, s.progressGauge->width() / 6, QPoint(), false);
   EXPECT_EQ(m.pmRangeMin->text(), QStringLiteral("（1）を確認範囲の最初にする"));
   EXPECT_EQ(m.pmRangeMax->text(), QStringLiteral("（1）を確認範囲の最後にする"));
   EXPECT_TRUE(m.pmRangeAll->isVisible());
   // The end set before the start moves the start first: one question.
   m.GaugeTag = 0;
   m.pmRangeMaxClick();
-  EXPECT_EQ(s.udKakuninStart->value(), 1);
-  EXPECT_EQ(s.udKakuninEnd->value(), 1);
+  EXPECT_EQ(s.checkRangeStartSpin->value(), 1);
+  EXPECT_EQ(s.checkRangeEndSpin->value(), 1);
   EXPECT_EQ(w.Run().RunList, DataList{0});
   m.pmRangeAllClick();
-  EXPECT_EQ(s.udKakuninEnd->value(), 3);
+  EXPECT_EQ(s.checkRangeEndSpin->value(), 3);
   EXPECT_EQ(w.Run().RunList.size(), 3u);
   m.MyGauge1MouseUp(Qt::RightButton, 1, QPoint(), false);
   EXPECT_FALSE(m.pmRangeAll->isVisible());
@@ -313,19 +313,19 @@ TEST(RunModes, AutoProgressOfCheckPractice) {
   MainScreen& s = w.Screen();
   RunModes& m = w.Modes();
   m.questionSoundPlaying = [] { return false; };
-  QTest::mouseClick(s.bbRensyuu, Qt::LeftButton);
+  QTest::mouseClick(s.practiceModeButton, Qt::LeftButton);
   MessageTestHook boxes;
   // "0000 0000" is refused.
   w.TypeIntoBox(QStringLiteral("0000 0000"));
-  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   EXPECT_TRUE(boxes.saw("問題も解答も表示時間が 0 なので，確練モードを自動進行にできません。"));
   EXPECT_FALSE(m.tmAutoKakuren->isActive());
   // Back to practice, then "0010 0005".
-  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   boxes.clear();
   boxes.answer(MsgResult::Yes);
   w.TypeIntoBox(QStringLiteral("0010 0005"));
-  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   ASSERT_EQ(boxes.records().size(), 1u);
   EXPECT_NE(boxes.records()[0].text.find("問題表示= 10秒"), std::string::npos);
   EXPECT_NE(boxes.records()[0].text.find("解答表示= 5秒"), std::string::npos);
@@ -333,19 +333,19 @@ TEST(RunModes, AutoProgressOfCheckPractice) {
   EXPECT_EQ(m.tmAutoKakuren->interval(), 10000);
   // The phases alternate: the answer for 5 s, the next question for 10 s.
   m.tmAutoKakurenTimer();
-  EXPECT_EQ(s.btRensyuuKotae->property("tag").toInt(), 1);
+  EXPECT_EQ(s.showAnswerButton->property("tag").toInt(), 1);
   EXPECT_EQ(m.tmAutoKakuren->interval(), 5000);
   m.tmAutoKakurenTimer();
-  EXPECT_EQ(s.btRensyuuKotae->property("tag").toInt(), 0);
+  EXPECT_EQ(s.showAnswerButton->property("tag").toInt(), 0);
   EXPECT_EQ(m.tmAutoKakuren->interval(), 10000);
   EXPECT_EQ(w.Run().RunIndex, 1);
   // A playing question sound holds the question phase.
   m.questionSoundPlaying = [] { return true; };
   m.tmAutoKakurenTimer();
-  EXPECT_EQ(s.btRensyuuKotae->property("tag").toInt(), 0);
+  EXPECT_EQ(s.showAnswerButton->property("tag").toInt(), 0);
   // Leaving the mode asks to end the progress.
   boxes.answer(MsgResult::Yes);
-  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   EXPECT_TRUE(boxes.saw("確練モードの自動進行を解除しますか。"));
   EXPECT_FALSE(m.tmAutoKakuren->isActive());
 }
@@ -365,10 +365,10 @@ TEST(RunModes, LeavingARunningTestForCheckModeKeepsTheQuestion) {
   }
   const int asked = w.Run().OrderList.at(w.Run().TestPosition);
   // The range is cut to 2..3 behind the run's back.
-  s.udKakuninStart->blockSignals(true);
-  s.udKakuninStart->setValue(2);
-  s.udKakuninStart->blockSignals(false);
-  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  s.checkRangeStartSpin->blockSignals(true);
+  s.checkRangeStartSpin->setValue(2);
+  s.checkRangeStartSpin->blockSignals(false);
+  QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   EXPECT_EQ(w.Run().TestPosition, -1);
   EXPECT_FALSE(w.form->Course().tmTest->isActive());
   EXPECT_EQ(w.Run().RunList.size(), 2u);

@@ -266,7 +266,7 @@ TEST_F(WorkStateWindow, SameTestTwiceAtF11LoadsOnce) {
 TEST_F(WorkStateWindow, ProgressMessageOneAtATimeInsideItsParent) {
   form->resize(800, 600);
   form->show();
-  QWidget* parent = form->Screen()->pnImage1;
+  QWidget* parent = form->Screen()->questionViewPanel;
   ShowProgressMessage(*form, parent, "一つ目", 3);
   ShowProgressMessage(*form, parent, "二つ目", 4);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -337,12 +337,12 @@ TEST_F(WorkStateWindow, SwitchingFromTheRestTimePageBringsTheNormalCaptionBack) 
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   const QString normal = form->windowTitle();
-  QTest::mouseClick(form->Screen()->btKojinKiroku, Qt::LeftButton);
-  ASSERT_FALSE(form->Screen()->pnKojinKiroku->isHidden());
-  QTest::mouseClick(form->Screen()->bbYasumijikan, Qt::LeftButton);
+  QTest::mouseClick(form->Screen()->personalRecordsButton, Qt::LeftButton);
+  ASSERT_FALSE(form->Screen()->recordsPanel->isHidden());
+  QTest::mouseClick(form->Screen()->restTimeButton, Qt::LeftButton);
   ASSERT_EQ(form->windowTitle(), QStringLiteral("休み時間モード"));
   Choose(PlayerWindowResult::Chosen, Player("たろう", "P0000000000000000001"));
-  EXPECT_TRUE(form->Screen()->pnKojinKiroku->isHidden());
+  EXPECT_TRUE(form->Screen()->recordsPanel->isHidden());
   EXPECT_EQ(form->windowTitle(), normal);
 }
 

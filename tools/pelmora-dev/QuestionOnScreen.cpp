@@ -50,8 +50,8 @@ bool QuestionOnScreen::Load(const std::string& testPath, const std::string& prog
   rules.contentOrder = true;
   const int last = static_cast<int>(test.questionTable.size()) - 1;
   run.BuildRunQuestionList(0, last, test.noAnswerFlags, rules, [](int) { return 0; });
-  screen->MyGauge1->ValueMax = last + 1;
-  screen->MyGauge1->SetValueRangeMax(last + 1);
+  screen->progressGauge->ValueMax = last + 1;
+  screen->progressGauge->SetValueRangeMax(last + 1);
   screen->Display().random = [](int) { return 0; };
   return true;
 }

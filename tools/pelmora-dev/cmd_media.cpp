@@ -65,7 +65,7 @@ int RunQMedia(pmdev::Args& args) {
   std::cout << "sound=" << d.QuestionSoundFile << " path=" << d.QuestionSoundPath
             << " auto=" << d.SoundAutoPlay << " repeat=" << d.SoundRepeat << " player=" << d.SoundUsePlayer
             << " starts=" << (d.SoundStarted ? 1 : 0) << "\n";
-  if (args.has("out")) screen.Image1Picture().save(QString::fromStdString(args.get("out")));
+  if (args.has("out")) screen.QuestionViewPicture().save(QString::fromStdString(args.get("out")));
   return 0;
 }
 

@@ -34,10 +34,10 @@ int RunRender(pmdev::Args& args) {
     return n <= 1 ? 0 : static_cast<int>((*rng)() % static_cast<unsigned>(n));
   };
   // The view and its picture at the size asked for.
-  shown->screen->Image1->resize(width, height);
-  shown->screen->Image1Picture() = QImage(width, height, QImage::Format_RGB32);
+  shown->screen->questionView->resize(width, height);
+  shown->screen->QuestionViewPicture() = QImage(width, height, QImage::Format_RGB32);
   shown->Show(number, hide);
-  if (!shown->screen->Image1Picture().save(QString::fromStdString(out), "PNG")) {
+  if (!shown->screen->QuestionViewPicture().save(QString::fromStdString(out), "PNG")) {
     std::cerr << "pelmora-dev render: cannot write " << out << "\n";
     return 1;
   }

@@ -101,17 +101,17 @@ int RunRun(pmdev::Args& args) {
     return 1;
   }
   s.edTitle->setText(QString::fromStdString(test.title));
-  for (int n : test.offeredCounts) s.cobSyutudaisuu->addItem(QString::number(n));
-  s.cobSyutudaisuu->setCurrentIndex(test.questionCountIndex);
-  s.cbSyutudaiJun->setChecked(!args.has("shuffle"));
+  for (int n : test.offeredCounts) s.askCountCombo->addItem(QString::number(n));
+  s.askCountCombo->setCurrentIndex(test.questionCountIndex);
+  s.askInOrderCheck->setChecked(!args.has("shuffle"));
   if (args.has("count")) {
     const int item = pmdev::IntArgument(args.get("count"), "--count");
-    if (item < 0 || item >= s.cobSyutudaisuu->count())
+    if (item < 0 || item >= s.askCountCombo->count())
       throw pmdev::UsageError("--count: the list has items 0 to " +
-                              std::to_string(s.cobSyutudaisuu->count() - 1));
-    s.cobSyutudaisuu->setCurrentIndex(item);
+                              std::to_string(s.askCountCombo->count() - 1));
+    s.askCountCombo->setCurrentIndex(item);
     test.questionCountIndex = item;
-    test.askCount = pm::ParseAskCount(s.cobSyutudaisuu->itemText(item).toStdString());
+    test.askCount = pm::ParseAskCount(s.askCountCombo->itemText(item).toStdString());
   }
   const int count = static_cast<int>(test.questionTable.size());
   int first = 1, last = count;
@@ -124,10 +124,10 @@ int RunRun(pmdev::Args& args) {
     if (first < 1 || last > count || first > last)
       throw pmdev::UsageError("--range: the test has questions 1 to " + std::to_string(count));
   }
-  s.udKakuninStart->setMaximum(count);
-  s.udKakuninEnd->setMaximum(count);
-  s.udKakuninStart->setValue(1);
-  s.udKakuninEnd->setValue(count);
+  s.checkRangeStartSpin->setMaximum(count);
+  s.checkRangeEndSpin->setMaximum(count);
+  s.checkRangeStartSpin->setValue(1);
+  s.checkRangeEndSpin->setValue(count);
 
   const std::string mode = args.get("mode", "test");
   if (mode != "test" && mode != "practice" && mode != "check" && mode != "checkpractice")
@@ -137,11 +137,11 @@ int RunRun(pmdev::Args& args) {
   pm::TestRunState& run = form.Run();
   if (checkRun) {
     // As a pupil does: 確認, then 練習 for the check-practice mode.
-    s.bbKakunin->click();
-    if (mode == "checkpractice") s.bbRensyuu->click();
+    s.checkModeButton->click();
+    if (mode == "checkpractice") s.practiceModeButton->click();
     // Then the range, as the pupil sets its spin boxes: the start, the end.
-    s.udKakuninStart->setValue(first);
-    s.udKakuninEnd->setValue(last);
+    s.checkRangeStartSpin->setValue(first);
+    s.checkRangeEndSpin->setValue(last);
     QApplication::processEvents();
   } else if (practice) {
     form.Mode().practiceMode = true;

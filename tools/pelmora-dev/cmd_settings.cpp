@@ -222,7 +222,7 @@ PELMORA_DEV_COMMAND("settings",
                     "settings dump --data DIR [--file FILE] | settings get FILE SECTION KEY | "
                     "settings set FILE SECTION KEY VALUE [--data DIR] | "
                     "settings window --data DIR [--today YYYY/MM/DD] [--client] [--teacher] | "
-                    "settings commalist | settings mapcheck FILE",
+                    "settings commalist | settings mapcheck FILE | settings initial [FILE]",
                     "the values the main window derives from a settings file; get or set one key; "
                     "the settings window driven by steps on standard input",
                     pmdev::AppKind::Gui, {"client", "teacher"}, RunSettings);

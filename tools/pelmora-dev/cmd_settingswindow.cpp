@@ -1,12 +1,13 @@
 // settings window --data DIR [--today YYYY/MM/DD] [--client] [--teacher]
-// settings commalist | settings mapcheck FILE
+// settings commalist | settings mapcheck FILE | settings initial [FILE]
 //
 // window: the main window's state as the start-up leaves it on DIR, and the
 // settings window shown offscreen, driven by one step per input line (see
 // Usage below). Every message box prints "box=" and its text; the answers of
 // questions are given with "answer". commalist: the comma-list check of
 // TSV lines (text, least, most, item test 0/1, repeat test 0/1). mapcheck:
-// the map data check of a file.
+// the map data check of a file. initial: the initial settings file made
+// from the table of setting descriptions.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -27,6 +30,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/QtText.h"
+#include "settings/SettingDescriptions.h"
 #include "settings/window/SettingsConfirm.h"
 #include "settings/window/SettingsFileChoiceDialog.h"
 #include "settings/window/SettingsWindow.h"
@@ -298,8 +302,24 @@ int RunMapCheck(pmdev::Args& args) {
   return 0;
 }
 
+// The initial settings file as the table of setting descriptions makes it
+// (plain UTF-8 text, as resources/initial-settings/ keeps it), to FILE or
+// standard output.
+int RunInitialFile(pmdev::Args& args) {
+  const std::string text = pm::InitialSettingsText();
+  if (args.positional().size() < 2) {
+    std::cout << text;
+    return 0;
+  }
+  std::ofstream out(std::filesystem::u8path(args.at(1)), std::ios::binary);
+  out << text;
+  if (!out.flush()) throw pmdev::UsageError("cannot write " + args.at(1));
+  return 0;
+}
+
 pmdev::SettingsVerbRegistrar windowVerb("window", RunWindow);
 pmdev::SettingsVerbRegistrar commaListVerb("commalist", RunCommaList);
 pmdev::SettingsVerbRegistrar mapCheckVerb("mapcheck", RunMapCheck);
+pmdev::SettingsVerbRegistrar initialFileVerb("initial", RunInitialFile);
 
 }  // namespace

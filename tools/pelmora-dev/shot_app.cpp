@@ -57,7 +57,7 @@ void OpenShotRestPage(pm::MainWindow& form, const QString& page) {
   if (!tab)
     throw pmdev::UnknownWord("rest page", page.toStdString(), {"items", "league", "map", "winners", "news"});
   form.Services().rewards->ResetForPlayer();
-  s.pnKojinKiroku->setVisible(true);
+  s.recordsPanel->setVisible(true);
   s.pcFruit->setCurrentWidget(tab);
   form.Services().rewards->RestTimeClick();
 }
@@ -91,9 +91,9 @@ PELMORA_DEV_WINDOW("TForm1", [](const std::string& dataDir) -> QWidget* {
   QApplication::processEvents();
   const QString mode = pmdev::ShotOption(QStringLiteral("--mode"));
   if (mode == QStringLiteral("check") || mode == QStringLiteral("checkpractice"))
-    form->Screen()->bbKakunin->click();
+    form->Screen()->checkModeButton->click();
   if (mode == QStringLiteral("practice") || mode == QStringLiteral("checkpractice"))
-    form->Screen()->bbRensyuu->click();
+    form->Screen()->practiceModeButton->click();
   if (!mode.isEmpty() && mode != QStringLiteral("check") && mode != QStringLiteral("practice") &&
       mode != QStringLiteral("checkpractice") && mode != QStringLiteral("test"))
     throw pmdev::UnknownWord("mode", mode.toStdString(), {"check", "practice", "checkpractice", "test"});

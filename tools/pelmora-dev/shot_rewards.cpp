@@ -43,7 +43,7 @@ QWidget* RestTimeShot(const std::string& dataDir, QString page) {
   }
   form->Services().rewards->ResetForPlayer();
   pm::MainScreen& s = *form->Screen();
-  s.pnKojinKiroku->setVisible(true);
+  s.recordsPanel->setVisible(true);
   form->show();
   if (page.isEmpty()) page = pmdev::ShotOption(QStringLiteral("--rest"));
   QWidget* tab = page == QStringLiteral("items")     ? s.tsFruit

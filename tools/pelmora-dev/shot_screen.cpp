@@ -100,7 +100,7 @@ QWidget* MakeScreen(const std::string& dataDir) {
     if (pm::LoadTest(raw->test, load)) {
       screen->btPlayer->setText(QStringLiteral("たろう"));
       screen->edTitle->setText(QString::fromStdString(raw->test.title));
-      screen->edMondaisuu->setText(QString::number(raw->test.questionCount));
+      screen->questionCountEdit->setText(QString::number(raw->test.questionCount));
       raw->mode.practiceMode = true;
       pm::RunListRules rules;
       rules.practiceMode = true;
@@ -108,8 +108,8 @@ QWidget* MakeScreen(const std::string& dataDir) {
       rules.lastCountItem = true;
       const int last = static_cast<int>(raw->test.questionTable.size()) - 1;
       raw->run.BuildRunQuestionList(0, last, raw->test.noAnswerFlags, rules, [](int) { return 0; });
-      screen->MyGauge1->ValueMax = last + 1;
-      screen->MyGauge1->SetValueRangeMax(last + 1);
+      screen->progressGauge->ValueMax = last + 1;
+      screen->progressGauge->SetValueRangeMax(last + 1);
       screen->Display().random = [](int) { return 0; };
       screen->Display().ShowQuestion(raw->answers, 0, true, true);
     }

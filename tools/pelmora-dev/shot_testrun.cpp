@@ -65,8 +65,8 @@ PELMORA_DEV_WINDOW("TForm1.start", [](const std::string& dataDir) -> QWidget* {
     test.testPath = tests.front().toStdString();
     if (pm::LoadTest(test, pm::TestLoadSettings{})) {
       s.edTitle->setText(QString::fromStdString(test.title));
-      for (int n : test.offeredCounts) s.cobSyutudaisuu->addItem(QString::number(n));
-      s.cobSyutudaisuu->setCurrentIndex(test.questionCountIndex);
+      for (int n : test.offeredCounts) s.askCountCombo->addItem(QString::number(n));
+      s.askCountCombo->setCurrentIndex(test.questionCountIndex);
     }
   }
   form->show();

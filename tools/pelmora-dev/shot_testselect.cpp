@@ -80,7 +80,7 @@ PELMORA_DEV_WINDOW("TForm1.chosen", [](const std::string& dataDir) -> QWidget* {
     w->btOKClick();
   });
   poll.start();
-  form->TestChoice().btMondaiSentakuClick();
+  form->TestChoice().TestChoiceClicked();
   poll.stop();
   QApplication::processEvents();
   form->Screen()->memoAns->setFocus();

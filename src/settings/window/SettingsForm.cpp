@@ -16,215 +16,6 @@ namespace pm {
 namespace {
 
 using K = FormControlKind;
-constexpr const char* kOther = "その他";
-constexpr const char* kItem = "アイテム";
-constexpr const char* kEdit = "編集モード";
-constexpr const char* kQuestion = "問題表示";
-constexpr const char* kMain = "メイン画面";
-constexpr const char* kChara = "キャラクター";
-constexpr const char* kLines = "キャラクターせりふ";
-constexpr const char* kJudge = "テスト判定";
-
-FormControlEntry E(const char* control, K kind, const char* section, const char* key, const char* def = "",
-                   const char* windowDef = nullptr) {
-  FormControlEntry e{control, kind, section, key};
-  e.fileDefault = def;
-  e.windowDefault = windowDef;
-  return e;
-}
-FormControlEntry F(const char* control, K kind, const char* section, const char* key, int field,
-                   const char* def) {
-  FormControlEntry e{control, kind, section, key};
-  e.field = field;
-  e.fileDefault = def;
-  return e;
-}
-FormControlEntry C(const char* control, K kind, const char* section, const char* key, const char* colour,
-                   int system = 0, const char* background = "") {
-  FormControlEntry e{control, kind, section, key};
-  e.colourDefault = colour;
-  e.systemColour = system;
-  e.background = background;
-  return e;
-}
-FormControlEntry B(const char* control, const char* key, int bit, const char* def) {
-  FormControlEntry e{control, K::SoundBit, kJudge, key};
-  e.bit = bit;
-  e.fileDefault = def;
-  return e;
-}
-
-std::vector<FormControlEntry> MakeTable() {
-  std::vector<FormControlEntry> t = {
-      // --- その他
-      E("cbDispCM", K::Check, kOther, "広告表示", "1"),
-      E("cb7_5", K::Check, kOther, "起動時の操作案内表示", "1"),
-      E("cb7_6", K::Check, kOther, "登録時の操作案内表示", "1"),
-      E("cob1_8", K::List, kOther, "BGM再生方法", "4"),
-      E("ed1_9", K::Edit, kOther, "BGM標準フォルダ"),
-      E("cb1_13", K::Check, kOther, "BGMフォルダ変更", "0"),
-      E("cb1_14", K::Check, kOther, "BGMドライブ変更", "0"),
-      E("cb7_4", K::Check, kOther, "操作を再現する", "1"),
-      E("cb7_3", K::Check, kOther, "新規登録禁止", "0"),
-      E("cb7_8", K::Check, kOther, "パスワード登録必須", "0"),
-      E("cb1_12", K::Check, kOther, "学年変更禁止", "0"),
-      E("ed6_4", K::Edit, kOther, "画像ファイル拡張子", "jpg,bmp"),
-      E("ed1_7", K::Edit, kOther, "音声ファイル拡張子", "mp3,wav"),
-      E("edZenCode", K::ParticipationCode, kOther, "参加コード"),
-      E("edHomePage", K::Edit, kOther, "ホームページ", kDefaultHomePage),
-      E("edMail", K::Mail, kOther, "メールアドレス"),
-      E("cbZenkoku", K::Check, kOther, "全国大会参加", "0"),
-      E("cb6_6", K::Check, kOther, "全国大会実行テスト", "1"),
-      E("cb6_11", K::Check, kOther, "全国大会実行アイテム", "1"),
-      E("cb6_7", K::Check, kOther, "全国大会実行ゲーム", "1"),
-      E("cb6_8", K::Check, kOther, "全国大会実行宝探し", "1"),
-      E("cob6_9", K::List, kOther, "使用するブラウザ", "1"),
-      E("cb6_5", K::Check, kOther, "クライアント側でも印刷", "0"),
-      // --- 休み時間
-      E("cb4_6", K::Check, kItem, "ルーレットチャンスを実行する", "1"),
-      F("ed4_60", K::Number, kItem, "ルーレットボーナス条件", 0, "2000,20"),
-      F("ed4_61", K::Number, kItem, "ルーレットボーナス条件", 1, "2000,20"),
-      E("cb4_5", K::Check, kItem, "ボーナスゲームを実行する", "1"),
-      E("cb4_4", K::Check, kItem, "zavaruzを実行する", "1"),
-      E("ed4_11", K::Edit, kItem, "アイテム画像"),
-      E("ed4_16", K::Edit, kItem, "自動プレイヤー名", kDefaultComputerPlayerNames),
-      F("ed4_29", K::Number, kItem, "ゲーム対決に必要なポイント", 0, "20,5000,1000"),
-      F("ed4_44", K::Number, kItem, "ゲーム対決に必要なポイント", 1, "20,5000,1000"),
-      F("ed4_15", K::Number, kItem, "ゲーム対決に必要なポイント", 2, "20,5000,1000"),
-      F("ed4_23", K::Number, kItem, "リーグ戦賞金", 0, "50000,30000,20000"),
-      F("ed4_24", K::Number, kItem, "リーグ戦賞金", 1, "50000,30000,20000"),
-      F("ed4_25", K::Number, kItem, "リーグ戦賞金", 2, "50000,30000,20000"),
-      F("ed4_20", K::Edit, kItem, "リーグ戦特別賞", 0, "10,0.5,10000"),
-      F("ed4_21", K::Edit, kItem, "リーグ戦特別賞", 1, "10,0.5,10000"),
-      F("ed4_22", K::Edit, kItem, "リーグ戦特別賞", 2, "10,0.5,10000"),
-      E("edP_1", K::Edit, kItem, "リーグ戦期限"),
-      F("edP_2", K::Number, kItem, "リーグ戦自動更新", 0, "7,1"),
-      F("cbLimitP", K::CheckField, kItem, "リーグ戦自動更新", 1, "7,1"),
-      E("edMapFile", K::Edit, kItem, "マップファイル"),
-      F("ed4_26", K::Number, kItem, "宝探し条件", 0, "5000,5000"),
-      F("ed4_27", K::Number, kItem, "宝探し条件", 1, "5000,5000"),
-      F("ed4_46", K::Number, kItem, "磁気嵐の個数", 0, "4,3,10"),
-      F("ed4_41", K::Number, kItem, "磁気嵐の個数", 1, "4,3,10"),
-      F("ed4_42", K::Number, kItem, "磁気嵐の個数", 2, "4,3,10"),
-      F("ed4_28", K::Number, kItem, "宝探しボーナス条件", 0, "10000,10"),
-      F("ed4_43", K::Number, kItem, "宝探しボーナス条件", 1, "10000,10"),
-      E("ed4_50", K::Edit, kItem, "レーダー拡張1", "1,20,2,20,5,5"),
-      E("ed4_51", K::Edit, kItem, "レーダー拡張2", "3,20,4,20,6,5"),
-      E("ed4_52", K::Edit, kItem, "レーダー拡張3", "1,20,3,20,7,5"),
-      E("ed4_53", K::Edit, kItem, "レーダー拡張4", "2,20,4,20,8,5"),
-      E("ed4_19", K::Number, kItem, "宝探し表示数", "300"),
-      E("ed4_17", K::Number, kItem, "ニュース表示数", "100", "300"),
-      E("ed4_30", K::Number, kItem, "規定試合数", "100"),
-      E("cb4_8", K::Check, kItem, "アイテム特別イベント表示", "0"),
-      E("ed4_40", K::Edit, kItem, "アイテム特別イベント"),
-      E("clbSelGame", K::GameList, kItem, "リーグ戦実行ゲーム", "65535"),
-      // --- 編集モード
-      E("edSenseiPW", K::Edit, kEdit, "先生用編集パスワード"),
-      E("ed5_10", K::Edit, kEdit, "生徒用編集パスワード"),
-      E("cb5_1", K::Check, kEdit, "先生用編集モードで起動", "0"),
-      E("ed5_2", K::Number, kEdit, "フォントサイズ", "16"),
-      E("ed5_3", K::Edit, kEdit, "フォント名"),
-      C("ed5_11_1", K::TextColour, kEdit, "本文文字色", "", 1, "ed5_4"),
-      C("ed5_11_2", K::TextColour, kEdit, "解答文字色", "0000FF", 0, "ed5_4"),
-      C("ed5_11_3", K::TextColour, kEdit, "機能文字色", "FF0000", 0, "ed5_4"),
-      C("ed5_11_4", K::TextColour, kEdit, "不正文字色", "00FF00", 0, "ed5_4"),
-      C("ed5_4", K::BackColour, kEdit, "背景色", "FCFCE3"),
-      E("ed5_5", K::Number, kEdit, "履歴表示数", "12"),
-      E("cb5_7", K::Check, kEdit, "テキスト編集有効", "1"),
-      E("ed5_7", K::Edit, kEdit, "テキスト編集"),
-      E("cb5_8", K::Check, kEdit, "画像表示有効", "1"),
-      E("ed5_8", K::Edit, kEdit, "画像表示"),
-      E("cb5_9", K::Check, kEdit, "音声再生有効", "1"),
-      E("ed5_9", K::Edit, kEdit, "音声再生"),
-      E("ed5_12", K::Number, kEdit, "アンドゥ回数", "15", "20"),
-      E("ed5_14", K::Edit, kEdit, "生徒用保存フォルダ"),
-      E("cb7_7", K::Check, kEdit, "フォルダ作成ボタン使用可能", "1"),
-      E("cb5_2", K::Check, kEdit, "テスト作りかけ保存移動", "1"),
-      // --- 問題表示
-      E("ed2_1", K::Edit, kQuestion, "数式フォント名"),
-      E("ed2_2", K::Number, kQuestion, "数式フォントサイズ", "48", "55"),
-      E("ed2_3", K::Edit, kQuestion, "文章フォント名"),
-      E("ed2_4", K::Number, kQuestion, "文章フォントサイズ", "24", "25"),
-      E("ed2_5", K::Number, kQuestion, "画像の最大幅", "400"),
-      E("ed2_6", K::Number, kQuestion, "ruru問題フォントサイズ", "24", "25"),
-      E("ed2_9", K::Edit, kQuestion, "強制半角文字"),
-      E("ed2_10", K::Edit, kQuestion, "行頭禁止文字"),
-      E("ed2_11", K::Edit, kQuestion, "行末禁止文字"),
-      E("ed1_13", K::Edit, kQuestion, "解説マーク", "【解説】"),
-      E("ed1_14", K::Edit, kQuestion, "暗記マーク", "【暗記】"),
-      C("ed1_8", K::BackColour, kQuestion, "背景色", "", 2),
-      C("ed1_18", K::TextColour, kQuestion, "解説文の色", "0000FF", 0, "ed1_8"),
-      C("ed1_19", K::TextColour, kQuestion, "解答の色", "FF0000", 0, "ed1_8"),
-      C("ed1_20", K::TextColour, kQuestion, "問題文字色", "", 1, "ed1_8"),
-      E("ed2_12", K::Edit, kQuestion, "ウェブ連動語句"),
-      E("cb2_13", K::Check, kQuestion, "ウェブ連動表示", "1"),
-      E("ed1_15", K::Number, kQuestion, "上付下付のサイズ割合", "50"),
-      E("ed1_16", K::Number, kQuestion, "ふりがなのサイズ割合", "40"),
-      E("ed1_17", K::Number, kQuestion, "行間率", "50"),
-      E("cb1_18", K::Check, kQuestion, "ふりがなが後続本文と重ならないようにする", "0"),
-      E("rb1_2", K::Baseline, kQuestion, "画像文字のベースライン", "2"),
-      E("cb2_15", K::Check, kQuestion, "ふりがな表示", "1"),
-      E("cb2_16", K::Check, kQuestion, "下ふりがな表示", "1"),
-      // --- メイン画面
-      E("ed1_1", K::Number, kMain, "出題数Ａ", "10"),
-      E("ed1_2", K::Number, kMain, "出題数Ｂ", "20"),
-      E("ed1_12", K::Number, kMain, "出題数Ｃ", "30"),
-      E("ed1_3", K::Edit, kMain, "メインフォント名"),
-      E("ed1_4", K::Edit, kMain, "タイムフォント名"),
-      E("cob1_5", K::List, kMain, "記録名前表示", "0"),
-      C("ed1_6", K::AnswerBoxColour, kMain, "回答らん背景色", "FFFF80"),
-      E("ed2_20", K::Edit, kMain, "テスト終了通常文字列"),
-      C("ed2_21", K::BannerColour, kMain, "テスト終了通常文字色", "", 1, "ed1_8"),
-      E("ed2_22", K::Edit, kMain, "テスト終了更新文字列"),
-      C("ed2_23", K::BannerColour, kMain, "テスト終了更新文字色", "", 1, "ed1_8"),
-      E("ed2_24", K::Edit, kMain, "テスト終了新記録文字列"),
-      C("ed2_25", K::BannerColour, kMain, "テスト終了新記録文字色", "", 1, "ed1_8"),
-      E("ed1_30", K::Edit, kMain, "おしゃべり参照フォルダ"),
-      E("ed1_31", K::Edit, kMain, "おしゃべり標準メイン"),
-      E("cb1_31", K::Check, kMain, "おしゃべり固定メイン", "0"),
-      E("ed1_32", K::Edit, kMain, "おしゃべり標準vu"),
-      E("cb1_32", K::Check, kMain, "おしゃべり固定vu", "0"),
-      // --- メインキャラ
-      E("cb4_1", K::Check, kChara, "キャラクターを表示する", "1"),
-      E("cb4_2", K::Check, kChara, "せりふを表示する", "1"),
-      E("cb4_10", K::Check, kChara, "新記録背景せりふを表示する", "1"),
-      E("cb4_13", K::Check, kChara, "誕生日メッセージを表示する", "1"),
-      E("ed4", K::Edit, kChara, "キャラクター画像"),
-      E("ed4_1", K::Edit, kLines, "オープニング"),
-      E("ed4_2", K::Edit, kLines, "テストスタート"),
-      E("ed4_3", K::Edit, kLines, "テスト正解"),
-      E("ed4_4", K::Edit, kLines, "テスト不正解"),
-      E("ed4_5", K::Edit, kLines, "テスト終了"),
-      E("ed4_6", K::Edit, kLines, "確認モード"),
-      E("ed4_7", K::Edit, kLines, "練習モード"),
-      E("ed4_8", K::Edit, kLines, "自己記録更新"),
-      E("ed4_9", K::Edit, kLines, "新記録達成"),
-      E("ed4_10", K::Edit, kLines, "新記録背景"),
-      E("ed4_13", K::Edit, kLines, "誕生日背景"),
-      // --- テスト判定
-      E("memo3_1", K::Edit, kJudge, "判定しない文字", kDefaultIgnoredChars),
-      E("cb3_7", K::Check, kJudge, "何巡目の出題かを表示", "1"),
-      E("cb3_4", K::Check, kJudge, "確練モードでも正解率を表示する", "1"),
-      E("ed6_5", K::Number, kJudge, "全記録データ保存数", "5000"),
-      E("ed6_3", K::Number, kJudge, "個人記録データ保存数", "200"),
-      E("edJuni", K::Number, kJudge, "制限順位", "50"),
-      E("ed6_10", K::Number, kJudge, "テスト順位表示数", "50"),
-      E("cbJuni", K::Check, kJudge, "順位表示制限", "0"),
-      E("cbJuni1", K::Check, kJudge, "休み時間順位表示制限", "0"),
-      B("cb3_5A", "正解音を再生する", 1, "7"),
-      B("cb3_5B", "正解音を再生する", 2, "7"),
-      B("cb3_5C", "正解音を再生する", 4, "7"),
-      B("cb3_5D", "正解音を再生する", 8, "7"),
-      B("cb3_6A", "まちがい音を再生する", 1, "15"),
-      B("cb3_6B", "まちがい音を再生する", 2, "15"),
-      B("cb3_6C", "まちがい音を再生する", 4, "15"),
-      B("cb3_6D", "まちがい音を再生する", 8, "15"),
-      // --- sections written anew, at the end of the file
-      E("memo3_2", K::AbbreviationMemo, "テスト省略語句", ""),
-      E("lbox6_5", K::ToolList, "外部ツール", ""),
-  };
-  return t;
-}
 
 std::string DateText(const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd")).toStdString(); }
 
@@ -256,7 +47,12 @@ bool On(const PageValues& values, const std::string& name) { return Get(values, 
 const char* const kBaselineRadios[3] = {"rb1_1", "rb1_2", "rb1_3"};
 
 const std::vector<FormControlEntry>& SettingsFormTable() {
-  static const std::vector<FormControlEntry> table = MakeTable();
+  static const std::vector<FormControlEntry> table = [] {
+    std::vector<FormControlEntry> shown;
+    for (const SettingDescription& d : SettingDescriptions())
+      if (d.kind != K::NoControl) shown.push_back(d);
+    return shown;
+  }();
   return table;
 }
 
@@ -369,6 +165,8 @@ bool LoadSettingsForm(PageValues& values, const std::string& path, const Setting
         values[e.control] = JoinLines(lines);
         break;
       }
+      case K::NoControl:
+        break;
     }
   }
   return true;

@@ -2,9 +2,10 @@
 // The settings window's pages as plain values, and LoadSettingsForm /
 // SaveSettingsForm between them and a settings file.
 //
-// One table (SettingsFormTable) names every control that shows a key: its
-// kind, section, key, field of a comma list and defaults, in the order in
-// which the keys are written. The window copies its controls into a
+// One table (SettingsFormTable, the settings with a control of the table of
+// setting descriptions) names every control that shows a key: its kind,
+// section, key, field of a comma list and defaults, in the order in which
+// the keys are written. The window copies its controls into a
 // PageValues map and back, so the file logic runs and is tested without it.
 //
 // Values by control kind: a check or radio button "1"/"0", a list its item
@@ -17,50 +18,21 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/SettingDescriptions.h"
+
 namespace pm {
 
 class IniText;
 
 using PageValues = std::map<std::string, std::string>;
 
-enum class FormControlKind {
-  Check,              // flag
-  CheckField,         // flag as one field of a comma list ("1"/"0", read: not 0)
-  List,               // item index
-  Edit,               // text
-  Number,             // text written as an integer
-  ParticipationCode,  // shown in groups of four, written without "-"
-  Mail,               // text read only from the standard file
-  BackColour,         // colour text; the background of other colour edits
-  TextColour,         // colour text of a text on a background edit
-  AnswerBoxColour,
-  BannerColour,      // colour text or empty (empty: the banner is a picture)
-  Baseline,          // the three radio buttons of "画像文字のベースライン"
-  SoundBit,          // one mode bit of a sound bit set
-  GameList,          // the game check list, bit i for item i
-  AbbreviationMemo,  // section "テスト省略語句", one key line a line
-  ToolList,          // section "外部ツール"
-};
+// Each control that shows a key is described in the table of setting
+// descriptions (settings/SettingDescriptions.h).
+using FormControlEntry = SettingDescription;
 
-struct FormControlEntry {
-  const char* control;
-  FormControlKind kind;
-  const char* section;
-  const char* key;
-  int field = -1;                       // field of a comma list, -1 for the whole value
-  const char* fileDefault = "";         // the key's default ("" also for none)
-  const char* windowDefault = nullptr;  // the window's own default where it differs
-  // Colour edits: the default colour as a colour text, or "" for the system
-  // colour named by systemColour. SoundBit: the bit. Baseline: unused.
-  const char* colourDefault = "";
-  int systemColour = 0;         // 1 window text, 2 window
-  const char* background = "";  // TextColour: the background edit
-  int bit = 0;
-};
-
-// The table in write order: pages "その他", "休み時間", "編集モード",
-// "問題表示", "メイン画面", "メインキャラ", "テスト判定", then the two
-// sections written anew.
+// The descriptions of the settings that a control shows, in write order:
+// pages "その他", "休み時間", "編集モード", "問題表示", "メイン画面",
+// "メインキャラ", "テスト判定", then the two sections written anew.
 const std::vector<FormControlEntry>& SettingsFormTable();
 const FormControlEntry* FindFormControl(std::string_view control);
 

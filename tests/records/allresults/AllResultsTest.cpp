@@ -311,13 +311,13 @@ TEST_F(ObserveWindow, OpenedFromTheMainWindow) {
     return 2;
   };
   // <Shift>+<F11> on the records page, through the key map.
-  form.Screen()->pnKojinKiroku->setVisible(true);
+  form.Screen()->recordsPanel->setVisible(true);
   form.Screen()->FormKeyDown(nullptr, Qt::Key_F11, Qt::ShiftModifier);
   AllResultsWindow::ShowHook() = nullptr;
   EXPECT_EQ(seen, "小３-２組 はなこ");
   EXPECT_FALSE(filters);
   EXPECT_EQ(caption, QStringLiteral("実施したすべてのテストの成績"));
-  EXPECT_EQ(form.Screen()->btAllTestHyouji->text(), QStringLiteral("実施したすべてのテストの成績"));
+  EXPECT_EQ(form.Screen()->allResultsButton->text(), QStringLiteral("実施したすべてのテストの成績"));
 }
 
 }  // namespace
