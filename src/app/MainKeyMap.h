@@ -95,9 +95,9 @@ enum class KeyAction {
   DropDownQuestionCount,  // focus cobSyutudaisuu and toggle its list
   Contest,                // bbtZenkokuClick
   ToggleContentOrder,     // cbSyutudaiJun
-  ToggleCheckMode,        // memoAnsExit, bbKakuninClick(bbKakunin), memoAnsEnter
+  ToggleCheckMode,        // memoAnsExit, ModeButtonClicked(bbKakunin), memoAnsEnter
   TogglePicLock,
-  TogglePracticeMode,  // memoAnsExit, focus btRensyuuKotae, bbKakuninClick(bbRensyuu), memoAnsEnter
+  TogglePracticeMode,  // memoAnsExit, focus btRensyuuKotae, ModeButtonClicked(bbRensyuu), memoAnsEnter
   ToggleNumLockBox,
   Editor,              // btEditorClick
   TogglePasswordKeep,  // cbPassword
@@ -116,14 +116,14 @@ enum class KeyAction {
   VolumeUp,
   PlayerChoice,  // btPlayerClick
   // The answer box.
-  ShowAnswer,   // btRensyuuKotaeClick
+  ShowAnswer,   // AnswerButtonClicked
   FocusViewer,  // the picture viewer, else the sound viewer
   AnswerColourNormal,
   PreviousQuestion,
   NextQuestion,
   ScrollQuestionUp,
   ScrollQuestionDown,
-  RangeStartDown,  // PageDown: udKakuninStart + 1, udKakuninStartClick
+  RangeStartDown,  // PageDown: udKakuninStart + 1, RangeStartStepped
   RangeStartUp,
   RangeEndDown,
   RangeEndUp,

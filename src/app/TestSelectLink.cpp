@@ -52,17 +52,17 @@ bool RunModeKey(MainWindowHost& form, RunModes& modes, KeyAction action, Qt::Key
   switch (action) {
     case KeyAction::ToggleCheckMode:
       course.memoAnsExit(nullptr);
-      modes.bbKakuninClick(RunModes::Sender::Kakunin);
+      modes.ModeButtonClicked(RunModes::Sender::CheckButton);
       course.memoAnsEnter();
       return true;
     case KeyAction::TogglePracticeMode:
       course.memoAnsExit(nullptr);
       s.btRensyuuKotae->setFocus();
-      modes.bbKakuninClick(RunModes::Sender::Rensyuu);
+      modes.ModeButtonClicked(RunModes::Sender::PracticeButton);
       course.memoAnsEnter();
       return true;
     case KeyAction::ShowAnswer:
-      modes.btRensyuuKotaeClick();
+      modes.AnswerButtonClicked();
       return true;
     case KeyAction::NextQuestion:
       modes.GoNextQuestion();
@@ -92,9 +92,9 @@ bool RunModeKey(MainWindowHost& form, RunModes& modes, KeyAction action, Qt::Key
         box->blockSignals(blocked);
       }
       if (start)
-        modes.udKakuninStartClick();
+        modes.RangeStartStepped();
       else
-        modes.udKakuninEndClick();
+        modes.RangeEndStepped();
       return true;
     }
     default:
@@ -178,23 +178,23 @@ class MainRunModesHost : public RunModesHost {
  public:
   explicit MainRunModesHost(MainWindowHost& form) : form_(form) {
     const MainScreen& s = *form.Screen();
-    c_.bbKakunin = s.bbKakunin;
-    c_.bbRensyuu = s.bbRensyuu;
-    c_.btRensyuuKotae = s.btRensyuuKotae;
-    c_.bbNext = s.bbNext;
-    c_.bbPrev = s.bbPrev;
-    c_.bbUp = s.bbUp;
-    c_.bbDown = s.bbDown;
-    c_.pnKakunin = s.pnKakunin;
-    c_.udKakuninStart = s.udKakuninStart;
-    c_.udKakuninEnd = s.udKakuninEnd;
-    c_.MyGauge1 = s.MyGauge1;
-    c_.memoAns = s.memoAns;
-    c_.cobSyutudaisuu = s.cobSyutudaisuu;
-    c_.cbSyutudaiJun = s.cbSyutudaiJun;
-    c_.imTime = s.imTime;
-    c_.imAutoKakurenPause = s.imAutoKakurenPause;
-    c_.imAutoKakurenRestart = s.imAutoKakurenRestart;
+    c_.checkButton = s.bbKakunin;
+    c_.practiceButton = s.bbRensyuu;
+    c_.answerButton = s.btRensyuuKotae;
+    c_.nextButton = s.bbNext;
+    c_.previousButton = s.bbPrev;
+    c_.scrollUpButton = s.bbUp;
+    c_.scrollDownButton = s.bbDown;
+    c_.rangePanel = s.pnKakunin;
+    c_.rangeStartSpin = s.udKakuninStart;
+    c_.rangeEndSpin = s.udKakuninEnd;
+    c_.indexGauge = s.MyGauge1;
+    c_.answerBox = s.memoAns;
+    c_.questionCountCombo = s.cobSyutudaisuu;
+    c_.questionOrderCheck = s.cbSyutudaiJun;
+    c_.clockPicture = s.imTime;
+    c_.autoProgressPausePicture = s.imAutoKakurenPause;
+    c_.autoProgressRestartPicture = s.imAutoKakurenRestart;
   }
 
   QWidget& Window() override { return form_.Window(); }
@@ -328,14 +328,16 @@ void AttachTestSelection(MainWindowHost& form) {
   };
   AttachSelectionToPlayerSwitch(form);
   TestChooser& choice = form.TestChoice();
-  choice.kakuninClick = [modes](int sender) { modes->bbKakuninClick(static_cast<RunModes::Sender>(sender)); };
+  choice.kakuninClick = [modes](int sender) {
+    modes->ModeButtonClicked(static_cast<RunModes::Sender>(sender));
+  };
   // The test-choice button shows the selection window modally; the
   // material check's state is the main window's and goes back and forth.
   choice.showTestSelection = [&form]() -> std::optional<std::string> {
     TestSelectionWindow* window = SelectionWindow(form);
-    window->cbSozaiCheck->setChecked(form.Window().property("SozaiCheck").toBool());
+    window->materialCheck->setChecked(form.Window().property("SozaiCheck").toBool());
     const int result = window->ShowSelection();
-    form.Window().setProperty("SozaiCheck", window->cbSozaiCheck->isChecked());
+    form.Window().setProperty("SozaiCheck", window->materialCheck->isChecked());
     if (result != 1) return std::nullopt;
     // A records page that was open shows the new test once it is open.
     if (!form.Screen()->pnKojinKiroku->isHidden()) {
