@@ -101,10 +101,10 @@ void ClockView::bbSWClick(bool withSender) {
       ScreenModeState& m = form_.Mode();
       m.practiceMode = !m.practiceMode;
       form_.State().PracticeMode = m.practiceMode;
-      modes->bbKakuninClick(RunModes::Sender::MainWindow);
+      modes->ModeButtonClicked(RunModes::Sender::MainWindow);
     }
     course.memoAnsEnter();
-    if (modes && AutoProgressWasOn) modes->tmAutoKakuren->start();
+    if (modes && AutoProgressWasOn) modes->autoProgressTimer->start();
     form_.Services().ads->UpdateBannerTimer();
   } else {
     // Into the clock view: the mascot's reaction is kept for the way back,
@@ -113,8 +113,8 @@ void ClockView::bbSWClick(bool withSender) {
     const std::string typed = s.memoAns->toPlainText().toStdString();
     course.Alarm.stopwatchMode = form_.State().StopwatchMode;
     TakeAlarmOnEntry(course.Alarm, typed, QTime::currentTime());
-    AutoProgressWasOn = modes && modes->tmAutoKakuren->isActive();
-    if (modes) modes->tmAutoKakuren->stop();
+    AutoProgressWasOn = modes && modes->autoProgressTimer->isActive();
+    if (modes) modes->autoProgressTimer->stop();
     EnterClockView();
     course.tmTestTimer(false);
     form_.Services().ads->StopBannerTimer();

@@ -95,9 +95,9 @@ enum class KeyAction {
   DropDownQuestionCount,  // focus askCountCombo and toggle its list
   Contest,                // ContestClicked
   ToggleContentOrder,     // askInOrderCheck
-  ToggleCheckMode,        // memoAnsExit, bbKakuninClick(checkModeButton), memoAnsEnter
+  ToggleCheckMode,        // memoAnsExit, ModeButtonClicked(checkModeButton), memoAnsEnter
   TogglePicLock,
-  TogglePracticeMode,  // memoAnsExit, focus showAnswerButton, bbKakuninClick(practiceModeButton),
+  TogglePracticeMode,  // memoAnsExit, focus showAnswerButton, ModeButtonClicked(practiceModeButton),
                        // memoAnsEnter
   ToggleNumLockBox,
   Editor,              // btEditorClick
@@ -117,14 +117,14 @@ enum class KeyAction {
   VolumeUp,
   PlayerChoice,  // btPlayerClick
   // The answer box.
-  ShowAnswer,   // btRensyuuKotaeClick
+  ShowAnswer,   // AnswerButtonClicked
   FocusViewer,  // the picture viewer, else the sound viewer
   AnswerColourNormal,
   PreviousQuestion,
   NextQuestion,
   ScrollQuestionUp,
   ScrollQuestionDown,
-  RangeStartDown,  // PageDown: checkRangeStartSpin + 1, udKakuninStartClick
+  RangeStartDown,  // PageDown: checkRangeStartSpin + 1, RangeStartStepped
   RangeStartUp,
   RangeEndDown,
   RangeEndUp,

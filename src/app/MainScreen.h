@@ -59,7 +59,7 @@ struct ScreenModeState {
   bool pictureViewerVisible = false;
   bool soundViewerVisible = false;
   int itemRankingKind = -1;          // 0..16, -1 none
-  bool autoProgressRunning = false;  // `tmAutoKakuren` enabled
+  bool autoProgressRunning = false;  // `autoProgressTimer` enabled
   bool autoProgressWaiting = false;  // its interval is 999
 };
 

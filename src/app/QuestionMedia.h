@@ -109,7 +109,7 @@ struct QuestionMediaHost {
   std::function<void(const WebPageRequest&)> openWebPage;
   // Shows the current question again (after the picture lock changed).
   std::function<void()> showQuestionAgain;
-  // Switches the check-practice automatic progress timer `tmAutoKakuren`.
+  // Switches the check-practice automatic progress timer `autoProgressTimer`.
   std::function<void(bool)> setAutoProgress;
   // The BGM folder (BgmPath) and the sound extensions for PlayNextBgm.
   std::function<std::string()> bgmFolder;

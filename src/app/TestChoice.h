@@ -49,7 +49,7 @@ class TestChooser {
       [](const std::string&, bool) { return 6; };
   std::function<bool()> editorTextModified = [] { return false; };
   std::function<bool()> editorHasFileName = [] { return false; };
-  // The mode buttons' handler `bbKakuninClick`: sender 0 none (only ends an
+  // The mode buttons' handler `ModeButtonClicked`: sender 0 none (only ends an
   // excavation chance and the auto-progress pause), 1 `checkModeButton`, 2
   // `practiceModeButton`, 3 the editor (acts as `checkModeButton`). Empty: the plain run of
   // ApplyCurrentMode.

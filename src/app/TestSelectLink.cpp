@@ -52,17 +52,17 @@ bool RunModeKey(MainWindowHost& form, RunModes& modes, KeyAction action, Qt::Key
   switch (action) {
     case KeyAction::ToggleCheckMode:
       course.memoAnsExit(nullptr);
-      modes.bbKakuninClick(RunModes::Sender::Kakunin);
+      modes.ModeButtonClicked(RunModes::Sender::CheckButton);
       course.memoAnsEnter();
       return true;
     case KeyAction::TogglePracticeMode:
       course.memoAnsExit(nullptr);
       s.showAnswerButton->setFocus();
-      modes.bbKakuninClick(RunModes::Sender::Rensyuu);
+      modes.ModeButtonClicked(RunModes::Sender::PracticeButton);
       course.memoAnsEnter();
       return true;
     case KeyAction::ShowAnswer:
-      modes.btRensyuuKotaeClick();
+      modes.AnswerButtonClicked();
       return true;
     case KeyAction::NextQuestion:
       modes.GoNextQuestion();
@@ -92,9 +92,9 @@ bool RunModeKey(MainWindowHost& form, RunModes& modes, KeyAction action, Qt::Key
         box->blockSignals(blocked);
       }
       if (start)
-        modes.udKakuninStartClick();
+        modes.RangeStartStepped();
       else
-        modes.udKakuninEndClick();
+        modes.RangeEndStepped();
       return true;
     }
     default:
@@ -194,23 +194,23 @@ class MainRunModesHost : public RunModesHost {
  public:
   explicit MainRunModesHost(MainWindowHost& form) : form_(form) {
     const MainScreen& s = *form.Screen();
-    c_.bbKakunin = s.checkModeButton;
-    c_.bbRensyuu = s.practiceModeButton;
-    c_.btRensyuuKotae = s.showAnswerButton;
-    c_.bbNext = s.bbNext;
-    c_.bbPrev = s.bbPrev;
-    c_.bbUp = s.bbUp;
-    c_.bbDown = s.bbDown;
-    c_.pnKakunin = s.checkRangePanel;
-    c_.udKakuninStart = s.checkRangeStartSpin;
-    c_.udKakuninEnd = s.checkRangeEndSpin;
-    c_.MyGauge1 = s.progressGauge;
-    c_.memoAns = s.memoAns;
-    c_.cobSyutudaisuu = s.askCountCombo;
-    c_.cbSyutudaiJun = s.askInOrderCheck;
-    c_.imTime = s.imTime;
-    c_.imAutoKakurenPause = s.autoProgressPauseMark;
-    c_.imAutoKakurenRestart = s.autoProgressRestartMark;
+    c_.checkButton = s.checkModeButton;
+    c_.practiceButton = s.practiceModeButton;
+    c_.answerButton = s.showAnswerButton;
+    c_.nextButton = s.bbNext;
+    c_.previousButton = s.bbPrev;
+    c_.scrollUpButton = s.bbUp;
+    c_.scrollDownButton = s.bbDown;
+    c_.rangePanel = s.checkRangePanel;
+    c_.rangeStartSpin = s.checkRangeStartSpin;
+    c_.rangeEndSpin = s.checkRangeEndSpin;
+    c_.indexGauge = s.progressGauge;
+    c_.answerBox = s.memoAns;
+    c_.questionCountCombo = s.askCountCombo;
+    c_.questionOrderCheck = s.askInOrderCheck;
+    c_.clockPicture = s.imTime;
+    c_.autoProgressPausePicture = s.autoProgressPauseMark;
+    c_.autoProgressRestartPicture = s.autoProgressRestartMark;
   }
 
   QWidget& Window() override { return form_.Window(); }
@@ -346,15 +346,15 @@ void AttachTestSelection(MainWindowHost& form) {
   AttachSelectionToPlayerSwitch(form);
   TestChooser& choice = form.TestChoice();
   choice.modeButtonClick = [modes](int sender) {
-    modes->bbKakuninClick(static_cast<RunModes::Sender>(sender));
+    modes->ModeButtonClicked(static_cast<RunModes::Sender>(sender));
   };
   // The test-choice button shows the selection window modally; the
   // material check's state is the main window's and goes back and forth.
   choice.showTestSelection = [&form]() -> std::optional<std::string> {
     TestSelectionWindow* window = SelectionWindow(form);
-    window->cbSozaiCheck->setChecked(form.Window().property("SozaiCheck").toBool());
+    window->materialCheck->setChecked(form.Window().property("SozaiCheck").toBool());
     const int result = window->ShowSelection();
-    form.Window().setProperty("SozaiCheck", window->cbSozaiCheck->isChecked());
+    form.Window().setProperty("SozaiCheck", window->materialCheck->isChecked());
     if (result != 1) return std::nullopt;
     // A records page that was open shows the new test once it is open.
     if (!form.Screen()->recordsPanel->isHidden()) {

@@ -32,6 +32,7 @@
 #include "testrun/ClockStrip.h"
 #include "testrun/PlainAnswer.h"
 #include "testrun/RunState.h"
+#include "testselect/RunModeParts.h"
 
 namespace pm {
 
@@ -89,18 +90,18 @@ std::string AutoProgressTimeText(int seconds) {
 
 AutoProgressAsk ReadAutoProgressTimes(const std::string& keptText) {
   AutoProgressAsk ask;
-  // 1. Half width, trimmed, one blank between fields.
+  // Half width, trimmed, one blank between fields.
   std::string t = HalfWidthOf(keptText);
   for (char& c : t)
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
   t = CollapseBlanks(Trimmed(t));
-  // 2.
+  // The question time and the answer time (the question's when missing).
   const std::size_t blank = t.find(' ');
   std::string q = FirstChars(t.substr(0, blank), 4);
   std::string a = blank == std::string::npos ? std::string() : t.substr(blank + 1);
   a = FirstChars(a.substr(0, a.find(' ')), 4);
   if (a.empty()) a = q;
-  // 3.
+  // Both must be four stopwatch digits.
   if (CharCount(q) != 4 || CharCount(a) != 4 || !IsValidAlarmDigits(q, true) || !IsValidAlarmDigits(a, true))
     return ask;
   ask.valid = true;
@@ -118,25 +119,25 @@ std::string RangeModeWord(bool checkMode, bool practiceMode) {
 }
 
 RunModes::RunModes(std::unique_ptr<RunModesHost> host) : QObject(&host->Window()), host_(std::move(host)) {
-  tmPrevNext = new QTimer(this);
-  tmPrevNext->setInterval(400);
-  connect(tmPrevNext, &QTimer::timeout, this, [this] { tmPrevNextTimer(); });
-  tmUpDown = new QTimer(this);
-  tmUpDown->setInterval(400);
-  connect(tmUpDown, &QTimer::timeout, this, [this] { tmUpDownTimer(); });
-  tmAutoKakuren = new QTimer(this);
-  tmAutoKakuren->setInterval(100);
-  connect(tmAutoKakuren, &QTimer::timeout, this, [this] { tmAutoKakurenTimer(); });
+  prevNextTimer = new QTimer(this);
+  prevNextTimer->setInterval(400);
+  connect(prevNextTimer, &QTimer::timeout, this, [this] { PrevNextRepeat(); });
+  scrollTimer = new QTimer(this);
+  scrollTimer->setInterval(400);
+  connect(scrollTimer, &QTimer::timeout, this, [this] { ScrollRepeat(); });
+  autoProgressTimer = new QTimer(this);
+  autoProgressTimer->setInterval(100);
+  connect(autoProgressTimer, &QTimer::timeout, this, [this] { AutoProgressTick(); });
   questionSoundPlaying = [this] { return host_->QuestionSoundPlaying(); };
 
-  PopupMenu2 = new QMenu(&host_->Screen());
-  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  pmRangeMin = PopupMenu2->addAction(QString());
+  rangeMenu = new QMenu(&host_->Screen());
+  rangeMenu->setObjectName(QStringLiteral("PopupMenu2"));
+  pmRangeMin = rangeMenu->addAction(QString());
   pmRangeMin->setObjectName(QStringLiteral("pmRangeMin"));
-  pmRangeMax = PopupMenu2->addAction(QString());
+  pmRangeMax = rangeMenu->addAction(QString());
   pmRangeMax->setObjectName(QStringLiteral("pmRangeMax"));
-  pmSepa = PopupMenu2->addSeparator();
-  pmRangeAll = PopupMenu2->addAction(QStringLiteral("全範囲 （範囲指定解除）"));
+  pmSepa = rangeMenu->addSeparator();
+  pmRangeAll = rangeMenu->addAction(QStringLiteral("全範囲 （範囲指定解除）"));
   pmRangeAll->setObjectName(QStringLiteral("pmRangeAll"));
   connect(pmRangeMin, &QAction::triggered, this, [this] { pmRangeMinClick(); });
   connect(pmRangeMax, &QAction::triggered, this, [this] { pmRangeMaxClick(); });
@@ -168,20 +169,18 @@ void RunModes::SyncModeFlags(bool check, bool practice) { host_->SetModes(check,
 
 bool RunModes::GaugeRangeIsWhole() const {
   const RunModeControls& s = host_->Controls();
-  return s.MyGauge1->ValueRangeMin() == s.udKakuninStart->value() - 1 &&
-         s.MyGauge1->ValueRangeMax() == s.udKakuninEnd->value();
+  return s.indexGauge->ValueRangeMin() == s.rangeStartSpin->value() - 1 &&
+         s.indexGauge->ValueRangeMax() == s.rangeEndSpin->value();
 }
-
-namespace {
 
 RunListRules RulesOf(RunModesHost& form) {
   const RunModeControls& screen = form.Controls();
   RunListRules rules;
   rules.checkMode = form.CheckMode();
   rules.practiceMode = form.PracticeMode();
-  rules.contentOrder = screen.cbSyutudaiJun->isChecked();
-  rules.lastCountItem = screen.cobSyutudaisuu->count() > 0 &&
-                        screen.cobSyutudaisuu->currentIndex() == screen.cobSyutudaisuu->count() - 1;
+  rules.contentOrder = screen.questionOrderCheck->isChecked();
+  rules.lastCountItem = screen.questionCountCombo->count() > 0 &&
+                        screen.questionCountCombo->currentIndex() == screen.questionCountCombo->count() - 1;
   rules.askCount = form.Test().askCount;
   return rules;
 }
@@ -198,6 +197,8 @@ void SetSpin(QSpinBox* box, int minimum, int maximum, int value) {
   box->blockSignals(blocked);
 }
 
+namespace {
+
 void SetAnswerMode(RunModesHost& form, int mode) { form.SetAnswerMode(mode); }
 
 }  // namespace
@@ -209,12 +210,12 @@ void RunModes::ShowRunPosition(bool update) {
 void RunModes::ClearAnswerBoxForNext() {
   const RunModeControls& s = host_->Controls();
   host_->KeptAnswerText().clear();
-  s.memoAns->clear();
-  s.memoAns->document()->setModified(false);
-  QPalette palette = s.memoAns->palette();
+  s.answerBox->clear();
+  s.answerBox->document()->setModified(false);
+  QPalette palette = s.answerBox->palette();
   const QColor colour = host_->Settings().AnswerBoxColour;
   palette.setColor(QPalette::Base, colour.isValid() ? colour : QColor(Qt::white));
-  s.memoAns->setPalette(palette);
+  s.answerBox->setPalette(palette);
 }
 
 // ---------------------------------------------------------------------------
@@ -222,9 +223,9 @@ void RunModes::ClearAnswerBoxForNext() {
 
 void RunModes::DrawModeButtonCaption(QAbstractButton* button, bool lit) {
   const RunModeControls& s = host_->Controls();
-  const QString text = button == s.bbKakunin   ? QStringLiteral("確 認")
-                       : button == s.bbRensyuu ? QStringLiteral("練 習")
-                                               : QStringLiteral("使い方");
+  const QString text = button == s.checkButton      ? QStringLiteral("確 認")
+                       : button == s.practiceButton ? QStringLiteral("練 習")
+                                                    : QStringLiteral("使い方");
   const QSize size(std::max(1, button->width() - 10), std::max(1, button->height() - 10));
   QPixmap glyph(size);
   glyph.fill(Qt::transparent);
@@ -256,48 +257,65 @@ void RunModes::LeaveClockView() {
   host_->LeaveClockView();  // back to the study view
 }
 
-void RunModes::bbKakuninClick(Sender sender) {
+void RunModes::ModeButtonClicked(Sender sender) {
   const RunModeControls& s = host_->Controls();
-  RunModesHost& course = *host_;
-  TestRunState& run = host_->Run();
-  LoadedTest& test = host_->Test();
-  GuideServices& guide = *host_->Services().guide;
-  // 1.
   endExcavationChance();
   ++ExcavationEnds;
   host_->ResetCharacterAnimation();
-  // 2.
-  if ((sender == Sender::Kakunin || sender == Sender::Rensyuu) && !TestOpen() && !editorHasQuestionLines()) {
+  // The mode buttons need questions: a test open or the editor's.
+  if ((sender == Sender::CheckButton || sender == Sender::PracticeButton) && !TestOpen() &&
+      !editorHasQuestionLines()) {
     ShowNotice("テストを選択して下さい。");
-    DrawModeButtonCaption(s.bbKakunin, false);
-    s.btRensyuuKotae->hide();
+    DrawModeButtonCaption(s.checkButton, false);
+    s.answerButton->hide();
     host_->FocusTestChoiceButton();
     return;
   }
-  // 3. No sender: the auto-progress pause is over.
+  // No sender: the auto-progress pause is over.
   if (sender == Sender::None) {
-    s.imAutoKakurenPause->hide();
+    s.autoProgressPausePicture->hide();
     return;
   }
-  // 4.
   LeaveClockView();
-  // 5.
-  if (tmAutoKakuren->isActive() || !s.imAutoKakurenRestart->isHidden()) {
-    tmAutoKakuren->stop();
-    const bool paused = !s.imAutoKakurenRestart->isHidden();
+  if (!AutoProgressEndedOnAsk()) return;
+  bool check = false, practice = false;
+  ToggleMode(sender, check, practice);
+  if (check)
+    ShowCheckMode(practice);
+  else
+    ShowPracticeOrTestMode(practice);
+  host_->ResizeQuestionArea();
+  ApplyRunMode();
+}
+
+bool RunModes::AutoProgressEndedOnAsk() {
+  const RunModeControls& s = host_->Controls();
+  // A running (or paused) automatic progress ends only when the user says so.
+  if (autoProgressTimer->isActive() || !s.autoProgressRestartPicture->isHidden()) {
+    autoProgressTimer->stop();
+    const bool paused = !s.autoProgressRestartPicture->isHidden();
     if (!AskYesNo("確練モードの自動進行を解除しますか。")) {
-      if (!paused) tmAutoKakuren->start();
-      return;
+      if (!paused) autoProgressTimer->start();
+      return false;
     }
-    s.imAutoKakurenRestart->hide();
+    s.autoProgressRestartPicture->hide();
     StopAutoProgress();
   }
-  // 6. The question being asked in a running test-mode run (abandoned here).
-  bool check = host_->CheckMode();
-  bool practice = host_->PracticeMode();
-  const int S = s.udKakuninStart->value();
-  const int E = s.udKakuninEnd->value();
-  if (sender == Sender::Kakunin || sender == Sender::Editor) {
+  return true;
+}
+
+void RunModes::ToggleMode(Sender sender, bool& check, bool& practice) {
+  const RunModeControls& s = host_->Controls();
+  TestRunState& run = host_->Run();
+  LoadedTest& test = host_->Test();
+  // The sender's mode is switched; the question being asked in a running
+  // test-mode run is abandoned here, and the run list made again for the
+  // range.
+  check = host_->CheckMode();
+  practice = host_->PracticeMode();
+  const int S = s.rangeStartSpin->value();
+  const int E = s.rangeEndSpin->value();
+  if (sender == Sender::CheckButton || sender == Sender::Editor) {
     check = !check;
     if (practice) run.RunIndex = check ? run.ShownQuestion - S + 1 : 0;
   } else {
@@ -310,84 +328,94 @@ void RunModes::bbKakuninClick(Sender sender) {
     const int count = static_cast<int>(run.RunList.size());
     if (run.RunIndex < 0 || run.RunIndex >= count) run.RunIndex = 0;
   }
-  // 7.
+  // Practice alone starts at a question that has an answer.
   if (practice && !check && QuestionsAtHand())
     run.RunIndex = run.SkipNoAnswerQuestions(run.RunIndex, test.noAnswerFlags);
-  if (check) {
-    // 8.
-    DrawModeButtonCaption(s.bbKakunin, true);
-    s.imTime->hide();
-    if (practice) {
-      course.SetMascotReaction(kMascotPracticeMode);
-      DrawModeButtonCaption(s.bbRensyuu, true);
-      s.btRensyuuKotae->setText(QStringLiteral("解答"));
-      s.btRensyuuKotae->setProperty("tag", 0);
-      s.btRensyuuKotae->show();
-      SetAutoProgress();
-      guide.WelcomeGuideStep(224, 2);
-      guide.WelcomeGuideStep(16, 0);
-      guide.WelcomeGuideStep(128, 3);
-    } else {
-      course.SetMascotReaction(kMascotCheckMode);
-      DrawModeButtonCaption(s.bbRensyuu, false);
-      s.btRensyuuKotae->hide();
-      guide.WelcomeGuideStep(224, 2);
-      guide.WelcomeGuideStep(16, 0);
-      guide.WelcomeGuideStep(32, 3);
-    }
-    host_->PlaceQuestionPicture(true);
-    s.MyGauge1->DisplayKind = GaugeDisplayKind::Point;
-  } else {
-    // 9.
+}
+
+void RunModes::ShowCheckMode(bool practice) {
+  const RunModeControls& s = host_->Controls();
+  RunModesHost& course = *host_;
+  GuideServices& guide = *host_->Services().guide;
+  // Check mode (check-practice with practice): the gauge points at the
+  // question, the clock strip goes.
+  DrawModeButtonCaption(s.checkButton, true);
+  s.clockPicture->hide();
+  if (practice) {
     course.SetMascotReaction(kMascotPracticeMode);
-    DrawModeButtonCaption(s.bbKakunin, false);
-    s.imTime->show();
-    host_->PlaceQuestionPicture(false);
-    s.MyGauge1->DisplayKind = GaugeDisplayKind::Progress;
-    if (practice) {
-      DrawModeButtonCaption(s.bbRensyuu, true);
-      s.btRensyuuKotae->setText(QStringLiteral("解答"));
-      s.btRensyuuKotae->setProperty("tag", 0);
-      s.btRensyuuKotae->show();
-      course.ShowStopwatch();
-      course.DrawTestClock();
-      guide.WelcomeGuideStep(224, 2);
-      guide.WelcomeGuideStep(16, 0);
-      guide.WelcomeGuideStep(64, 3);
-    } else {
-      s.memoAns->viewport()->update();
-      course.SetMascotReaction(kMascotTestMode);
-      DrawModeButtonCaption(s.bbRensyuu, false);
-      s.btRensyuuKotae->hide();
-      TestModeRefusal = 0;
-      const DataPaths& paths = host_->Paths();
-      const bool inTests = IsPathInFolder(paths.TestsFolder, test.testPath, false);
-      if (TestOpen() && PlayerChosen() && inTests) {
-        const std::string target = test.testTarget.empty() ? "0" : test.testTarget;
-        const int year = host_->CurrentUser().Year;
-        const std::string yearName = year >= 0 && year < kYearCount ? YearNames[year] : "";
-        const std::string playerName = host_->PlayerCaption();
-        if (target != "0" && target != yearName && target != playerName)
-          TestModeRefusal = 1;
-        else if (editorHasUnsavedEdits())
-          TestModeRefusal = 2;
-        else if (IsPathInFolder(paths.HelpTestsFolder, test.testPath, false))
-          TestModeRefusal = 3;
-        if (TestModeRefusal != 0) {
-          course.DrawSelectPrompt();
-        } else {
-          course.SetClockText("00:00.0");
-          course.DrawTestClock();
-        }
-      } else {
-        course.DrawSelectPrompt();
-      }
-      guide.WelcomeGuideStep(16, 1);
-    }
+    DrawModeButtonCaption(s.practiceButton, true);
+    s.answerButton->setText(QStringLiteral("解答"));
+    s.answerButton->setProperty("tag", 0);
+    s.answerButton->show();
+    SetAutoProgress();
+    guide.WelcomeGuideStep(224, 2);
+    guide.WelcomeGuideStep(16, 0);
+    guide.WelcomeGuideStep(128, 3);
+  } else {
+    course.SetMascotReaction(kMascotCheckMode);
+    DrawModeButtonCaption(s.practiceButton, false);
+    s.answerButton->hide();
+    guide.WelcomeGuideStep(224, 2);
+    guide.WelcomeGuideStep(16, 0);
+    guide.WelcomeGuideStep(32, 3);
   }
-  // 10.
-  host_->ResizeQuestionArea();
-  ApplyRunMode();
+  host_->PlaceQuestionPicture(true);
+  s.indexGauge->DisplayKind = GaugeDisplayKind::Point;
+}
+
+void RunModes::ShowPracticeOrTestMode(bool practice) {
+  const RunModeControls& s = host_->Controls();
+  RunModesHost& course = *host_;
+  LoadedTest& test = host_->Test();
+  GuideServices& guide = *host_->Services().guide;
+  // Practice and test mode: the clock strip shows and the gauge the
+  // progress; test mode is refused for a test of another school year or
+  // player, a test with unsaved edits and the help tests.
+  course.SetMascotReaction(kMascotPracticeMode);
+  DrawModeButtonCaption(s.checkButton, false);
+  s.clockPicture->show();
+  host_->PlaceQuestionPicture(false);
+  s.indexGauge->DisplayKind = GaugeDisplayKind::Progress;
+  if (practice) {
+    DrawModeButtonCaption(s.practiceButton, true);
+    s.answerButton->setText(QStringLiteral("解答"));
+    s.answerButton->setProperty("tag", 0);
+    s.answerButton->show();
+    course.ShowStopwatch();
+    course.DrawTestClock();
+    guide.WelcomeGuideStep(224, 2);
+    guide.WelcomeGuideStep(16, 0);
+    guide.WelcomeGuideStep(64, 3);
+  } else {
+    s.answerBox->viewport()->update();
+    course.SetMascotReaction(kMascotTestMode);
+    DrawModeButtonCaption(s.practiceButton, false);
+    s.answerButton->hide();
+    TestModeRefusal = 0;
+    const DataPaths& paths = host_->Paths();
+    const bool inTests = IsPathInFolder(paths.TestsFolder, test.testPath, false);
+    if (TestOpen() && PlayerChosen() && inTests) {
+      const std::string target = test.testTarget.empty() ? "0" : test.testTarget;
+      const int year = host_->CurrentUser().Year;
+      const std::string yearName = year >= 0 && year < kYearCount ? YearNames[year] : "";
+      const std::string playerName = host_->PlayerCaption();
+      if (target != "0" && target != yearName && target != playerName)
+        TestModeRefusal = 1;
+      else if (editorHasUnsavedEdits())
+        TestModeRefusal = 2;
+      else if (IsPathInFolder(paths.HelpTestsFolder, test.testPath, false))
+        TestModeRefusal = 3;
+      if (TestModeRefusal != 0) {
+        course.DrawSelectPrompt();
+      } else {
+        course.SetClockText("00:00.0");
+        course.DrawTestClock();
+      }
+    } else {
+      course.DrawSelectPrompt();
+    }
+    guide.WelcomeGuideStep(16, 1);
+  }
 }
 
 void RunModes::ApplyRunMode() {
@@ -397,29 +425,30 @@ void RunModes::ApplyRunMode() {
   LoadedTest& test = host_->Test();
   const bool check = host_->CheckMode();
   const bool practice = host_->PracticeMode();
-  ValueGauge& gauge = *s.MyGauge1;
+  ValueGauge& gauge = *s.indexGauge;
   if (check || practice) {
-    // 1.
+    // Check and practice: the answer box empty and ready, the run shown at
+    // its position.
     SetAnswerMode(*host_, 1);
     course.KeptAnswerText().clear();
-    s.memoAns->clear();
+    s.answerBox->clear();
     course.AnswerBoxMouseDown();
     host_->ForgetAnswerFrames();
     if (!QuestionsAtHand() || run.RunList.empty()) {
       gauge.SetShowParam(false);
       gauge.SetShowScale(false);
       host_->ShowQuestionIndex(-1, -1);
-      s.bbNext->hide();
-      s.bbPrev->hide();
-      s.pnKakunin->hide();
+      s.nextButton->hide();
+      s.previousButton->hide();
+      s.rangePanel->hide();
       return;
     }
     gauge.SetShowParam(true);
     gauge.SetShowScale(true);
-    s.bbNext->show();
-    s.bbPrev->setVisible(check);
-    s.pnKakunin->show();
-    const int S = s.udKakuninStart->value();
+    s.nextButton->show();
+    s.previousButton->setVisible(check);
+    s.rangePanel->show();
+    const int S = s.rangeStartSpin->value();
     const int count = static_cast<int>(run.RunList.size());
     if (run.TestPosition < 0) {
       if (gauge.ValuePos() < gauge.ValueRangeMin())
@@ -451,7 +480,7 @@ void RunModes::ApplyRunMode() {
         }
       if (check) {
         // Check mode shows position p as question S - 1 + p.
-        const int E = s.udKakuninEnd->value();
+        const int E = s.rangeEndSpin->value();
         place = question >= S - 1 && question <= E - 1 ? question - (S - 1) : 0;
       }
       run.RunIndex = std::clamp(place, 0, count - 1);
@@ -459,13 +488,13 @@ void RunModes::ApplyRunMode() {
       SetIndexGauge(S + run.RunIndex);
       ShowRunPosition();
     }
-    s.memoAns->setFocus();
+    s.answerBox->setFocus();
     return;
   }
-  // 2. Test mode.
-  s.bbNext->hide();
-  s.bbPrev->hide();
-  s.pnKakunin->hide();
+  // Test mode: the start screen, or the focus where the run is refused.
+  s.nextButton->hide();
+  s.previousButton->hide();
+  s.rangePanel->hide();
   if (TestOpen() && PlayerChosen() && TestModeRefusal == 0) {
     course.ShowTestModeStart();
   } else {
@@ -479,7 +508,7 @@ void RunModes::ApplyRunMode() {
     else
       host_->FocusTestChoiceButton();
   }
-  // 3.
+  // The clock stops and the question items go until the run starts.
   course.StopTestClock();
   host_->Services().runRewards->ClearQuestionItems(true, run);
   host_->Services().runRewards->UpdateTitleAnimation();
@@ -487,7 +516,7 @@ void RunModes::ApplyRunMode() {
 
 void RunModes::SetIndexGauge(int value) {
   const RunModeControls& s = host_->Controls();
-  ValueGauge& g = *s.MyGauge1;
+  ValueGauge& g = *s.indexGauge;
   const int n = static_cast<int>(host_->Test().questionTable.size());
   if (value == -2) {
     const int ask = std::max(0, host_->Test().askCount);
@@ -504,8 +533,8 @@ void RunModes::SetIndexGauge(int value) {
   } else {
     g.ValueMin = 0;
     g.ValueMax = n;
-    g.SetValueRangeMin(s.udKakuninStart->value() - 1);
-    g.SetValueRangeMax(s.udKakuninEnd->value());
+    g.SetValueRangeMin(s.rangeStartSpin->value() - 1);
+    g.SetValueRangeMax(s.rangeEndSpin->value());
     g.SetValuePos(value);
   }
   g.update();
@@ -526,33 +555,33 @@ bool RunModes::SetAutoProgress() {
     return false;
   AutoProgressTimes[0] = ask.questionSeconds == 0 ? 999 : ask.questionSeconds * 1000;
   AutoProgressTimes[1] = ask.answerSeconds == 0 ? 999 : ask.answerSeconds * 1000;
-  const int phase = host_->Controls().btRensyuuKotae->property("tag").toInt() == 1 ? 1 : 0;
-  tmAutoKakuren->setInterval(AutoProgressTimes[phase]);
+  const int phase = host_->Controls().answerButton->property("tag").toInt() == 1 ? 1 : 0;
+  autoProgressTimer->setInterval(AutoProgressTimes[phase]);
   host_->SetAutoProgress(true, AutoProgressTimes[phase] == 999);
-  tmAutoKakuren->start();
+  autoProgressTimer->start();
   return true;
 }
 
 void RunModes::StopAutoProgress() {
-  tmAutoKakuren->stop();
+  autoProgressTimer->stop();
   host_->SetAutoProgress(false, false);
 }
 
-void RunModes::tmAutoKakurenTimer() {
+void RunModes::AutoProgressTick() {
   const RunModeControls& s = host_->Controls();
   // The question view's click pauses the progress (the media layer clears
   // the running flag and shows the restart picture).
   if (!host_->AutoProgressRunning()) {
-    tmAutoKakuren->stop();
+    autoProgressTimer->stop();
     return;
   }
-  const int tag = s.btRensyuuKotae->property("tag").toInt() == 1 ? 1 : 0;
+  const int tag = s.answerButton->property("tag").toInt() == 1 ? 1 : 0;
   const bool waitsForSound = tag == 0 || host_->SoundRepeat() % 10 == 1;
   if (waitsForSound && questionSoundPlaying && questionSoundPlaying()) return;
   const int next = AutoProgressTimes[(tag + 1) % 2];
-  tmAutoKakuren->setInterval(next > 0 ? next : 999);
+  autoProgressTimer->setInterval(next > 0 ? next : 999);
   host_->SetAutoProgressWaiting(next == 999);
-  btRensyuuKotaeClick();
+  AnswerButtonClicked();
 }
 
 // ---------------------------------------------------------------------------
@@ -569,12 +598,12 @@ void RunModes::UpdatePracticeProgress() {
   if (!run.AllDone()) return;
   const int ask = test.askCount > 0 ? test.askCount : static_cast<int>(run.RunList.size());
   host_->ShowQuestionIndex(ask, ask);
-  s.MyGauge1->SetValuePos(s.udKakuninStart->value() + ask - 1);
+  s.indexGauge->SetValuePos(s.rangeStartSpin->value() + ask - 1);
   course.DrawTestClock();
   course.ShowPracticeEnd();
-  PrevNextMouseUp();
+  PrevNextReleased();
   host_->StopQuestionSound();
-  run.BuildRunQuestionList(s.udKakuninStart->value() - 1, s.udKakuninEnd->value() - 1, test.noAnswerFlags,
+  run.BuildRunQuestionList(s.rangeStartSpin->value() - 1, s.rangeEndSpin->value() - 1, test.noAnswerFlags,
                            RulesOf(*host_), RandomOf(*host_));
   run.RunIndex = run.RunList.empty() ? 0 : static_cast<int>(run.RunList.size()) - 1;
   course.DrawTestClock();
@@ -588,8 +617,8 @@ void RunModes::GoNextQuestion() {
   const int count = static_cast<int>(run.RunList.size());
   if (count == 0) return;
   if (host_->CheckMode()) {
-    const int pos = s.MyGauge1->ValuePos();
-    if (pos >= s.MyGauge1->ValueRangeMin() && pos <= s.MyGauge1->ValueRangeMax()) ++run.RunIndex;
+    const int pos = s.indexGauge->ValuePos();
+    if (pos >= s.indexGauge->ValueRangeMin() && pos <= s.indexGauge->ValueRangeMax()) ++run.RunIndex;
     if (run.RunIndex < 0 || run.RunIndex > count - 1) run.RunIndex = 0;
   } else {
     for (int i = 0; i < count; ++i) {
@@ -611,8 +640,8 @@ void RunModes::GoPrevQuestion() {
   const int count = static_cast<int>(run.RunList.size());
   if (count == 0) return;
   if (host_->CheckMode()) {
-    const int pos = s.MyGauge1->ValuePos();
-    if (pos >= s.MyGauge1->ValueRangeMin() && pos <= s.MyGauge1->ValueRangeMax()) --run.RunIndex;
+    const int pos = s.indexGauge->ValuePos();
+    if (pos >= s.indexGauge->ValueRangeMin() && pos <= s.indexGauge->ValueRangeMax()) --run.RunIndex;
     if (run.RunIndex < 0 || run.RunIndex > count - 1) run.RunIndex = count - 1;
   } else {
     for (int i = 0; i < count; ++i) {
@@ -626,44 +655,44 @@ void RunModes::GoPrevQuestion() {
   ShowRunPosition();
 }
 
-void RunModes::bbNextMouseDown() {
+void RunModes::NextPressed() {
   RepeatForward = true;
   if (!GaugeRangeIsWhole()) ApplyRunMode();
-  tmPrevNext->setInterval(400);
-  tmPrevNext->start();
+  prevNextTimer->setInterval(400);
+  prevNextTimer->start();
 }
 
-void RunModes::bbPrevMouseDown() {
+void RunModes::PreviousPressed() {
   RepeatForward = false;
   if (!GaugeRangeIsWhole()) ApplyRunMode();
-  tmPrevNext->setInterval(400);
-  tmPrevNext->start();
+  prevNextTimer->setInterval(400);
+  prevNextTimer->start();
 }
 
-void RunModes::bbNextClick() {
+void RunModes::NextClicked() {
   if (!GaugeRangeIsWhole()) ApplyRunMode();
-  if (tmPrevNext->interval() == 400) GoNextQuestion();
-  host_->Controls().memoAns->setFocus();
-  tmPrevNext->setInterval(400);
-  tmPrevNext->stop();
+  if (prevNextTimer->interval() == 400) GoNextQuestion();
+  host_->Controls().answerBox->setFocus();
+  prevNextTimer->setInterval(400);
+  prevNextTimer->stop();
 }
 
-void RunModes::bbPrevClick() {
+void RunModes::PreviousClicked() {
   if (!GaugeRangeIsWhole()) ApplyRunMode();
-  if (tmPrevNext->interval() == 400) GoPrevQuestion();
-  host_->Controls().memoAns->setFocus();
-  tmPrevNext->setInterval(400);
-  tmPrevNext->stop();
+  if (prevNextTimer->interval() == 400) GoPrevQuestion();
+  host_->Controls().answerBox->setFocus();
+  prevNextTimer->setInterval(400);
+  prevNextTimer->stop();
 }
 
-void RunModes::PrevNextMouseUp() {
-  host_->Controls().memoAns->setFocus();
-  tmPrevNext->setInterval(400);
-  tmPrevNext->stop();
+void RunModes::PrevNextReleased() {
+  host_->Controls().answerBox->setFocus();
+  prevNextTimer->setInterval(400);
+  prevNextTimer->stop();
 }
 
-void RunModes::tmPrevNextTimer() {
-  tmPrevNext->setInterval(100);
+void RunModes::PrevNextRepeat() {
+  prevNextTimer->setInterval(100);
   if (RepeatForward)
     GoNextQuestion();
   else
@@ -675,14 +704,14 @@ void RunModes::ShowAllAnswers() {
   for (const std::string& answer : host_->QuestionAnswers())
     text += MakePlainAnswer(answer, false, false, false) + " ";
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  host_->Controls().memoAns->setPlainText(QString::fromStdString(text));
+  host_->Controls().answerBox->setPlainText(QString::fromStdString(text));
 }
 
-void RunModes::btRensyuuKotaeClick() {
+void RunModes::AnswerButtonClicked() {
   const RunModeControls& s = host_->Controls();
   TestRunState& run = host_->Run();
   LoadedTest& test = host_->Test();
-  QPushButton* button = s.btRensyuuKotae;
+  QPushButton* button = s.answerButton;
   const bool check = host_->CheckMode();
   const bool practice = host_->PracticeMode();
   const int tag = button->property("tag").toInt();
@@ -696,12 +725,12 @@ void RunModes::btRensyuuKotaeClick() {
   if (check && practice) {
     if (tag == 1) {
       GoNextQuestion();
-      s.memoAns->setFocus();
+      s.answerBox->setFocus();
       return;
     }
     showAnswers();
     // The question moves to the current place of the run list.
-    const int question = s.udKakuninStart->value() - 1 + run.RunIndex;
+    const int question = s.rangeStartSpin->value() - 1 + run.RunIndex;
     auto it = std::find(run.RunList.begin(), run.RunList.end(), question);
     if (it != run.RunList.end() && run.RunIndex < static_cast<int>(run.RunList.size())) {
       const std::int32_t value = *it;
@@ -721,7 +750,7 @@ void RunModes::btRensyuuKotaeClick() {
     }
   } else if (check) {
     if (tag == 1) {
-      s.memoAns->clear();
+      s.answerBox->clear();
       button->setText(QStringLiteral("答え"));
       button->setProperty("tag", 0);
     } else {
@@ -730,191 +759,12 @@ void RunModes::btRensyuuKotaeClick() {
       button->setProperty("tag", 1);
     }
   }
-  s.memoAns->setFocus();
+  s.answerBox->setFocus();
 }
 
 // ---------------------------------------------------------------------------
-// The range.
-
-void RunModes::RangeAndShow(bool atStart) {
-  const RunModeControls& s = host_->Controls();
-  TestRunState& run = host_->Run();
-  if (!TestOpen()) return;
-  const bool check = host_->CheckMode();
-  if (!check && !host_->PracticeMode()) return;
-  const RangeShow r = run.SetRangeAndShow(s.udKakuninStart->value(), s.udKakuninEnd->value(), atStart, false,
-                                          host_->Test().noAnswerFlags, RulesOf(*host_), RandomOf(*host_));
-  SetIndexGauge(s.udKakuninStart->value() - 1 + r.gaugeValue);
-  host_->ShowQuestion(r.position, true, host_->PracticeMode());
-  if (!check) host_->DrawTestClock();
-}
-
-// ---------------------------------------------------------------------------
-// The question count and order.
-
-void RunModes::RebuildForCountOrOrder(bool setRangeAndShow, bool buildQuestionOrder) {
-  const RunModeControls& s = host_->Controls();
-  TestRunState& run = host_->Run();
-  const LoadedTest& test = host_->Test();
-  if (!TestOpen()) return;
-  if (setRangeAndShow) {
-    const RangeShow r = run.SetRangeAndShow(s.udKakuninStart->value(), s.udKakuninEnd->value(), true, true,
-                                            test.noAnswerFlags, RulesOf(*host_), RandomOf(*host_));
-    SetIndexGauge(s.udKakuninStart->value() - 1 + r.gaugeValue);
-    host_->ShowQuestion(r.position, true, host_->PracticeMode());
-    host_->DrawTestClock();
-  } else if (buildQuestionOrder) {
-    run.BuildQuestionOrder(test.noAnswerFlags, s.cbSyutudaiJun->isChecked(), RandomOf(*host_));
-  } else {
-    return;
-  }
-  const int listed = static_cast<int>(setRangeAndShow ? run.RunList.size() : run.OrderList.size());
-  host_->ShowQuestionIndex(0, test.askCount > 0 ? std::min(test.askCount, listed) : listed);
-}
-
-void RunModes::cobSyutudaisuuChange(int index) {
-  const RunModeControls& s = host_->Controls();
-  LoadedTest& test = host_->Test();
-  if (index < 0) return;
-  const CountChangeResult r = QuestionCountChange(
-      host_->Run(), index, s.cobSyutudaisuu->itemText(index).toStdString(), test.askCount,
-      test.questionCountIndex, host_->PracticeMode(), host_->CheckMode(), host_->AnswerMode());
-  if (!r.accepted) {
-    const bool blocked = s.cobSyutudaisuu->blockSignals(true);
-    s.cobSyutudaisuu->setCurrentIndex(r.restoreIndex);
-    s.cobSyutudaisuu->blockSignals(blocked);
-    return;
-  }
-  if (r.reloadRanking) host_->LoadRecordRanking();
-  RebuildForCountOrOrder(r.setRangeAndShow, r.buildQuestionOrder);
-  if (r.closeRecordsPage) host_->CloseRecordsPage();
-}
-
-void RunModes::cbSyutudaiJunClick() {
-  const OrderChangeResult r =
-      QuestionOrderClick(host_->PracticeMode(), host_->CheckMode(), host_->AnswerMode());
-  if (r.reloadRanking) host_->LoadRecordRanking();
-  RebuildForCountOrOrder(r.setRangeAndShow, r.buildQuestionOrder);
-  if (r.closeRecordsPage) host_->CloseRecordsPage();
-}
-
-void RunModes::cbSyutudaiJunEnter() {
-  if (!QuestionOrderMayTakeFocus(host_->ClockViewTag() != 0, host_->TestTimerActive()))
-    host_->Controls().memoAns->setFocus();
-}
-
-void RunModes::SetRange(bool start, int value) {
-  const RunModeControls& s = host_->Controls();
-  const int n = std::max(1, static_cast<int>(host_->Test().questionTable.size()));
-  QSpinBox* box = start ? s.udKakuninStart : s.udKakuninEnd;
-  SetSpin(box, 1, n, std::clamp(value, 1, n));
-}
-
-void RunModes::udKakuninStartClick() {
-  const RunModeControls& s = host_->Controls();
-  const int S = s.udKakuninStart->value(), E = s.udKakuninEnd->value();
-  if (E < S) SetSpin(s.udKakuninStart, s.udKakuninStart->minimum(), E, E);
-  RangeAndShow(true);
-}
-
-void RunModes::udKakuninEndClick() {
-  const RunModeControls& s = host_->Controls();
-  const int S = s.udKakuninStart->value(), E = s.udKakuninEnd->value();
-  if (E < S) SetSpin(s.udKakuninEnd, S, s.udKakuninEnd->maximum(), S);
-  RangeAndShow(false);
-}
-
-void RunModes::edKakuninStartExit() {
-  // The spin box's own edit keeps a number within its range; an emptied or
-  // too large start becomes the gauge range's start again.
-  const RunModeControls& s = host_->Controls();
-  bool number = false;
-  const int n = s.udKakuninStart->text().trimmed().toInt(&number);
-  if (!number || n > s.udKakuninEnd->value())
-    SetSpin(s.udKakuninStart, 1, s.udKakuninEnd->value(), s.MyGauge1->ValueRangeMin() + 1);
-}
-
-void RunModes::edKakuninEndExit() {
-  const RunModeControls& s = host_->Controls();
-  bool number = false;
-  const int n = s.udKakuninEnd->text().trimmed().toInt(&number);
-  if (!number || n < s.udKakuninStart->value())
-    SetSpin(s.udKakuninEnd, s.udKakuninStart->value(), s.udKakuninEnd->maximum(),
-            s.MyGauge1->ValueRangeMax());
-}
-
-void RunModes::MyGauge1MouseDown(Qt::MouseButton button, int x) {
-  const RunModeControls& s = host_->Controls();
-  TestRunState& run = host_->Run();
-  const bool check = host_->CheckMode(), practice = host_->PracticeMode();
-  if (button == Qt::RightButton && (check || practice)) {
-    GaugeTag = s.MyGauge1->ValueAtX(x);
-    s.MyGauge1->ShowMarkAt(GaugeTag);
-    return;
-  }
-  if (button != Qt::LeftButton || !check || !TestOpen()) return;
-  run.TestPosition = -1;
-  const int v = s.MyGauge1->ValueAtX(x);
-  GaugeTag = v;
-  const int S = s.udKakuninStart->value(), E = s.udKakuninEnd->value();
-  if (v < S - 1 || v > E) return;
-  const int before = run.RunIndex;
-  run.RunIndex = std::clamp(v - S + 1, 0, std::max(0, static_cast<int>(run.RunList.size()) - 1));
-  ShowRunPosition();
-  if (run.RunIndex != before) ClearAnswerBoxForNext();
-}
-
-void RunModes::MyGauge1MouseUp(Qt::MouseButton button, int x, QPoint popupAt, bool show) {
-  const RunModeControls& s = host_->Controls();
-  const bool check = host_->CheckMode(), practice = host_->PracticeMode();
-  if (button != Qt::RightButton || !(check || practice) || !TestOpen()) return;
-  const std::string word = RangeModeWord(check, practice);
-  const int v = s.MyGauge1->ValueAtX(x) + 1;
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "（%d）を%s範囲の最初にする", v, word.c_str());
-  pmRangeMin->setText(QString::fromUtf8(buffer));
-  std::snprintf(buffer, sizeof buffer, "（%d）を%s範囲の最後にする", v, word.c_str());
-  pmRangeMax->setText(QString::fromUtf8(buffer));
-  const int n = static_cast<int>(host_->Test().questionTable.size());
-  const bool whole = s.udKakuninStart->value() == 1 && s.udKakuninEnd->value() == n;
-  pmRangeAll->setVisible(!whole);
-  pmSepa->setVisible(!whole);
-  if (show) PopupMenu2->popup(popupAt);
-  s.MyGauge1->HideMark();
-}
-
-void RunModes::pmRangeMinClick() {
-  const RunModeControls& s = host_->Controls();
-  const int v = GaugeTag;
-  if (v + 1 > s.udKakuninEnd->value()) {
-    SetRange(false, v + 1);
-    RangeAndShow(false);
-  }
-  SetRange(true, v + 1);
-  RangeAndShow(true);
-}
-
-void RunModes::pmRangeMaxClick() {
-  const RunModeControls& s = host_->Controls();
-  const int v = GaugeTag;
-  if (v + 1 < s.udKakuninStart->value()) {
-    SetRange(true, v + 1);
-    RangeAndShow(true);
-  }
-  SetRange(false, v + 1);
-  RangeAndShow(false);
-}
-
-void RunModes::pmRangeAllClick() {
-  const int n = static_cast<int>(host_->Test().questionTable.size());
-  SetRange(false, n);
-  RangeAndShow(false);
-  SetRange(true, 1);
-  RangeAndShow(true);
-}
-
-// ---------------------------------------------------------------------------
-// Scrolling the question picture.
+// Scrolling the question picture (the range, the question count and order:
+// RunRange.cpp).
 
 namespace {
 bool MayScroll(RunModesHost& form) {
@@ -931,39 +781,39 @@ void RunModes::ScrollQuestionUp() {
   if (MayScroll(*host_)) host_->ScrollQuestion(-ScrollStep);
 }
 
-void RunModes::bbUpDownMouseDown(int tag) {
-  tmUpDown->setInterval(400);
-  tmUpDown->start();
+void RunModes::ScrollButtonPressed(int tag) {
+  scrollTimer->setInterval(400);
+  scrollTimer->start();
   UpDownTag = tag;
 }
 
-void RunModes::bbUpDownClick(int tag) {
+void RunModes::ScrollButtonClicked(int tag) {
   const RunModeControls& s = host_->Controls();
   if (host_->ClockViewTag() == 1) return;
-  if (tmUpDown->interval() == 400) {
+  if (scrollTimer->interval() == 400) {
     if (tag == 1)
       ScrollQuestionUp();
     else
       ScrollQuestionDown();
   }
-  s.memoAns->setFocus();
-  tmUpDown->setInterval(400);
-  tmUpDown->stop();
+  s.answerBox->setFocus();
+  scrollTimer->setInterval(400);
+  scrollTimer->stop();
 }
 
-void RunModes::bbUpDownMouseUp() {
+void RunModes::ScrollButtonReleased() {
   const RunModeControls& s = host_->Controls();
   if (TestOpen() || host_->ClockViewTag() == 1)
-    s.memoAns->setFocus();
+    s.answerBox->setFocus();
   else
     host_->FocusTestChoiceButton();
-  tmUpDown->setInterval(400);
-  tmUpDown->stop();
+  scrollTimer->setInterval(400);
+  scrollTimer->stop();
   UpDownTag = 0;
 }
 
-void RunModes::tmUpDownTimer() {
-  tmUpDown->setInterval(50);
+void RunModes::ScrollRepeat() {
+  scrollTimer->setInterval(50);
   if (UpDownTag == 1)
     ScrollQuestionUp();
   else if (UpDownTag == 2)
@@ -984,22 +834,23 @@ class ScreenEventFilter : public QObject {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::FocusIn)
       return false;
-    if (watched == screen_.MyGauge1) {
+    if (watched == screen_.indexGauge) {
       if (event->type() == QEvent::MouseButtonPress) {
         auto* e = static_cast<QMouseEvent*>(event);
-        modes_.MyGauge1MouseDown(e->button(), e->position().toPoint().x());
+        modes_.GaugePressed(e->button(), e->position().toPoint().x());
       } else if (event->type() == QEvent::MouseButtonRelease) {
         auto* e = static_cast<QMouseEvent*>(event);
-        const QPoint at = screen_.MyGauge1->mapToGlobal(
-            QPoint(e->position().toPoint().x() + 16, screen_.MyGauge1->height()));
-        modes_.MyGauge1MouseUp(e->button(), e->position().toPoint().x(), at);
+        const QPoint at = screen_.indexGauge->mapToGlobal(
+            QPoint(e->position().toPoint().x() + 16, screen_.indexGauge->height()));
+        modes_.GaugeReleased(e->button(), e->position().toPoint().x(), at);
       }
-    } else if (watched == screen_.cbSyutudaiJun && event->type() == QEvent::FocusIn) {
-      modes_.cbSyutudaiJunEnter();
-    } else if (watched == screen_.imAutoKakurenRestart && event->type() == QEvent::MouseButtonPress) {
+    } else if (watched == screen_.questionOrderCheck && event->type() == QEvent::FocusIn) {
+      modes_.QuestionOrderEntered();
+    } else if (watched == screen_.autoProgressRestartPicture && event->type() == QEvent::MouseButtonPress) {
       // The media layer restarts the progress; the timer follows its flag.
       QTimer::singleShot(0, &modes_, [this] {
-        if (host_.AutoProgressRunning() && !modes_.tmAutoKakuren->isActive()) modes_.tmAutoKakuren->start();
+        if (host_.AutoProgressRunning() && !modes_.autoProgressTimer->isActive())
+          modes_.autoProgressTimer->start();
       });
     }
     return false;
@@ -1015,44 +866,45 @@ class ScreenEventFilter : public QObject {
 
 void RunModes::Connect() {
   const RunModeControls& s = host_->Controls();
-  connect(s.bbKakunin, &QPushButton::clicked, this, [this] { bbKakuninClick(Sender::Kakunin); });
-  connect(s.bbRensyuu, &QPushButton::clicked, this, [this] { bbKakuninClick(Sender::Rensyuu); });
-  connect(s.btRensyuuKotae, &QPushButton::clicked, this, [this] { btRensyuuKotaeClick(); });
+  connect(s.checkButton, &QPushButton::clicked, this, [this] { ModeButtonClicked(Sender::CheckButton); });
+  connect(s.practiceButton, &QPushButton::clicked, this,
+          [this] { ModeButtonClicked(Sender::PracticeButton); });
+  connect(s.answerButton, &QPushButton::clicked, this, [this] { AnswerButtonClicked(); });
   // Click runs before the release's own handler (the release is handled
   // after the click in the same turn of the loop).
-  connect(s.bbNext, &QToolButton::pressed, this, [this] { bbNextMouseDown(); });
-  connect(s.bbNext, &QToolButton::clicked, this, [this] { bbNextClick(); });
-  connect(s.bbNext, &QToolButton::released, this,
-          [this] { QTimer::singleShot(0, this, [this] { PrevNextMouseUp(); }); });
-  connect(s.bbPrev, &QToolButton::pressed, this, [this] { bbPrevMouseDown(); });
-  connect(s.bbPrev, &QToolButton::clicked, this, [this] { bbPrevClick(); });
-  connect(s.bbPrev, &QToolButton::released, this,
-          [this] { QTimer::singleShot(0, this, [this] { PrevNextMouseUp(); }); });
-  connect(s.bbUp, &QToolButton::pressed, this, [this] { bbUpDownMouseDown(1); });
-  connect(s.bbUp, &QToolButton::clicked, this, [this] { bbUpDownClick(1); });
-  connect(s.bbUp, &QToolButton::released, this,
-          [this] { QTimer::singleShot(0, this, [this] { bbUpDownMouseUp(); }); });
-  connect(s.bbDown, &QToolButton::pressed, this, [this] { bbUpDownMouseDown(2); });
-  connect(s.bbDown, &QToolButton::clicked, this, [this] { bbUpDownClick(2); });
-  connect(s.bbDown, &QToolButton::released, this,
-          [this] { QTimer::singleShot(0, this, [this] { bbUpDownMouseUp(); }); });
+  connect(s.nextButton, &QToolButton::pressed, this, [this] { NextPressed(); });
+  connect(s.nextButton, &QToolButton::clicked, this, [this] { NextClicked(); });
+  connect(s.nextButton, &QToolButton::released, this,
+          [this] { QTimer::singleShot(0, this, [this] { PrevNextReleased(); }); });
+  connect(s.previousButton, &QToolButton::pressed, this, [this] { PreviousPressed(); });
+  connect(s.previousButton, &QToolButton::clicked, this, [this] { PreviousClicked(); });
+  connect(s.previousButton, &QToolButton::released, this,
+          [this] { QTimer::singleShot(0, this, [this] { PrevNextReleased(); }); });
+  connect(s.scrollUpButton, &QToolButton::pressed, this, [this] { ScrollButtonPressed(1); });
+  connect(s.scrollUpButton, &QToolButton::clicked, this, [this] { ScrollButtonClicked(1); });
+  connect(s.scrollUpButton, &QToolButton::released, this,
+          [this] { QTimer::singleShot(0, this, [this] { ScrollButtonReleased(); }); });
+  connect(s.scrollDownButton, &QToolButton::pressed, this, [this] { ScrollButtonPressed(2); });
+  connect(s.scrollDownButton, &QToolButton::clicked, this, [this] { ScrollButtonClicked(2); });
+  connect(s.scrollDownButton, &QToolButton::released, this,
+          [this] { QTimer::singleShot(0, this, [this] { ScrollButtonReleased(); }); });
   // The spin boxes: a step of the arrows is a click, and so is a typed
   // number once it is confirmed (no keyboard tracking); leaving the edit
   // puts an unusable text right.
-  for (QSpinBox* box : {s.udKakuninStart, s.udKakuninEnd}) box->setKeyboardTracking(false);
-  connect(s.udKakuninStart, &QSpinBox::valueChanged, this, [this] { udKakuninStartClick(); });
-  connect(s.udKakuninEnd, &QSpinBox::valueChanged, this, [this] { udKakuninEndClick(); });
-  connect(s.udKakuninStart, &QSpinBox::editingFinished, this, [this] { edKakuninStartExit(); });
-  connect(s.udKakuninEnd, &QSpinBox::editingFinished, this, [this] { edKakuninEndExit(); });
-  connect(s.cobSyutudaisuu, &QComboBox::currentIndexChanged, this,
-          [this](int index) { cobSyutudaisuuChange(index); });
-  connect(s.cbSyutudaiJun, &QCheckBox::clicked, this, [this] { cbSyutudaiJunClick(); });
+  for (QSpinBox* box : {s.rangeStartSpin, s.rangeEndSpin}) box->setKeyboardTracking(false);
+  connect(s.rangeStartSpin, &QSpinBox::valueChanged, this, [this] { RangeStartStepped(); });
+  connect(s.rangeEndSpin, &QSpinBox::valueChanged, this, [this] { RangeEndStepped(); });
+  connect(s.rangeStartSpin, &QSpinBox::editingFinished, this, [this] { RangeStartLeft(); });
+  connect(s.rangeEndSpin, &QSpinBox::editingFinished, this, [this] { RangeEndLeft(); });
+  connect(s.questionCountCombo, &QComboBox::currentIndexChanged, this,
+          [this](int index) { QuestionCountChanged(index); });
+  connect(s.questionOrderCheck, &QCheckBox::clicked, this, [this] { QuestionOrderClicked(); });
   auto* filter = new ScreenEventFilter(*this, s, *host_);
-  s.MyGauge1->installEventFilter(filter);
-  s.cbSyutudaiJun->installEventFilter(filter);
-  s.imAutoKakurenRestart->installEventFilter(filter);
-  DrawModeButtonCaption(s.bbKakunin, false);
-  DrawModeButtonCaption(s.bbRensyuu, false);
+  s.indexGauge->installEventFilter(filter);
+  s.questionOrderCheck->installEventFilter(filter);
+  s.autoProgressRestartPicture->installEventFilter(filter);
+  DrawModeButtonCaption(s.checkButton, false);
+  DrawModeButtonCaption(s.practiceButton, false);
 }
 
 }  // namespace pm

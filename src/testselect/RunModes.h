@@ -45,13 +45,13 @@ class RunModes : public QObject {
  public:
   // MainWindow: the main window sets up the current mode again (the clock
   // view is left); it acts as the practice button.
-  enum class Sender { None = 0, Kakunin = 1, Rensyuu = 2, Editor = 3, MainWindow = 4 };
+  enum class Sender { None = 0, CheckButton = 1, PracticeButton = 2, Editor = 3, MainWindow = 4 };
 
   explicit RunModes(std::unique_ptr<RunModesHost> host);
   ~RunModes() override;
 
   // --- Modes.
-  void bbKakuninClick(Sender sender);
+  void ModeButtonClicked(Sender sender);
   void ApplyRunMode();
   // Asks for check-practice mode's automatic progress from the kept answer
   // text; true when it was started.
@@ -71,30 +71,30 @@ class RunModes : public QObject {
   void GoPrevQuestion();
   void UpdatePracticeProgress();
   void ShowAllAnswers();
-  void btRensyuuKotaeClick();
-  void bbNextMouseDown();
-  void bbNextClick();
-  void bbPrevMouseDown();
-  void bbPrevClick();
-  void PrevNextMouseUp();
-  void tmPrevNextTimer();
-  QTimer* tmPrevNext = nullptr;
+  void AnswerButtonClicked();
+  void NextPressed();
+  void NextClicked();
+  void PreviousPressed();
+  void PreviousClicked();
+  void PrevNextReleased();
+  void PrevNextRepeat();
+  QTimer* prevNextTimer = nullptr;
   // The direction the repeat timer moves: the button last pressed.
   bool RepeatForward = true;
 
   // --- Range.
-  void udKakuninStartClick();
-  void udKakuninEndClick();
-  void edKakuninStartExit();
-  void edKakuninEndExit();
-  void MyGauge1MouseDown(Qt::MouseButton button, int x);
+  void RangeStartStepped();
+  void RangeEndStepped();
+  void RangeStartLeft();
+  void RangeEndLeft();
+  void GaugePressed(Qt::MouseButton button, int x);
   // Prepares the popup's captions; `popupAt` is where it opens (the caller
   // or the test decides whether it is shown).
-  void MyGauge1MouseUp(Qt::MouseButton button, int x, QPoint popupAt, bool show = true);
+  void GaugeReleased(Qt::MouseButton button, int x, QPoint popupAt, bool show = true);
   void pmRangeMinClick();
   void pmRangeMaxClick();
   void pmRangeAllClick();
-  QMenu* PopupMenu2 = nullptr;
+  QMenu* rangeMenu = nullptr;
   QAction* pmRangeMin = nullptr;
   QAction* pmSepa = nullptr;
   QAction* pmRangeAll = nullptr;
@@ -105,28 +105,28 @@ class RunModes : public QObject {
   // The count combo's change: refused (the combo goes back) while a test
   // runs; otherwise the ranking of the new count, the run's count and the
   // practice range or test start order are made again.
-  void cobSyutudaisuuChange(int index);
+  void QuestionCountChanged(int index);
   // The order box's click: the ranking of the other order, and the run or
   // the start order made again.
-  void cbSyutudaiJunClick();
+  void QuestionOrderClicked();
   // The order box can't take the focus while a test's clock runs.
-  void cbSyutudaiJunEnter();
+  void QuestionOrderEntered();
 
   // --- Scrolling the question picture.
   void ScrollQuestionDown();
   void ScrollQuestionUp();
-  void bbUpDownMouseDown(int tag);
-  void bbUpDownClick(int tag);
-  void bbUpDownMouseUp();
-  void tmUpDownTimer();
-  QTimer* tmUpDown = nullptr;
+  void ScrollButtonPressed(int tag);
+  void ScrollButtonClicked(int tag);
+  void ScrollButtonReleased();
+  void ScrollRepeat();
+  QTimer* scrollTimer = nullptr;
   int UpDownTag = 0;
   int ScrollStep = 20;
 
   // --- Automatic progress.
-  void tmAutoKakurenTimer();
+  void AutoProgressTick();
   void StopAutoProgress();
-  QTimer* tmAutoKakuren = nullptr;
+  QTimer* autoProgressTimer = nullptr;
 
   // Neighbours: the treasure hunt's excavation chance, the editor's state
   // and question lines, the question sound.
@@ -137,6 +137,13 @@ class RunModes : public QObject {
   int ExcavationEnds = 0;  // how often the chance was ended (stand-in record)
 
  private:
+  // The steps of ModeButtonClicked: the automatic progress ended (false
+  // when the user keeps it), the sender's mode switched (the modes as they
+  // came out), and the controls of the new mode shown.
+  bool AutoProgressEndedOnAsk();
+  void ToggleMode(Sender sender, bool& check, bool& practice);
+  void ShowCheckMode(bool practice);
+  void ShowPracticeOrTestMode(bool practice);
   void SetRange(bool start, int value);
   void RangeAndShow(bool atStart);
   // After a count or order change: the practice range made again at its

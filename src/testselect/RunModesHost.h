@@ -30,23 +30,23 @@ class ValueGauge;
 
 // The controls of the modes, the range, the navigation and the answer.
 struct RunModeControls {
-  QPushButton* bbKakunin = nullptr;
-  QPushButton* bbRensyuu = nullptr;
-  QPushButton* btRensyuuKotae = nullptr;
-  QToolButton* bbNext = nullptr;
-  QToolButton* bbPrev = nullptr;
-  QToolButton* bbUp = nullptr;
-  QToolButton* bbDown = nullptr;
-  QWidget* pnKakunin = nullptr;
-  QSpinBox* udKakuninStart = nullptr;
-  QSpinBox* udKakuninEnd = nullptr;
-  ValueGauge* MyGauge1 = nullptr;
-  QPlainTextEdit* memoAns = nullptr;
-  QComboBox* cobSyutudaisuu = nullptr;
-  QCheckBox* cbSyutudaiJun = nullptr;
-  QLabel* imTime = nullptr;
-  QLabel* imAutoKakurenPause = nullptr;
-  QLabel* imAutoKakurenRestart = nullptr;
+  QPushButton* checkButton = nullptr;
+  QPushButton* practiceButton = nullptr;
+  QPushButton* answerButton = nullptr;
+  QToolButton* nextButton = nullptr;
+  QToolButton* previousButton = nullptr;
+  QToolButton* scrollUpButton = nullptr;
+  QToolButton* scrollDownButton = nullptr;
+  QWidget* rangePanel = nullptr;
+  QSpinBox* rangeStartSpin = nullptr;
+  QSpinBox* rangeEndSpin = nullptr;
+  ValueGauge* indexGauge = nullptr;
+  QPlainTextEdit* answerBox = nullptr;
+  QComboBox* questionCountCombo = nullptr;
+  QCheckBox* questionOrderCheck = nullptr;
+  QLabel* clockPicture = nullptr;
+  QLabel* autoProgressPausePicture = nullptr;
+  QLabel* autoProgressRestartPicture = nullptr;
 };
 
 class RunModesHost {

@@ -47,10 +47,10 @@ bool RemoveEmptyFolder(const std::string& folder, const std::string& trainingFol
 
 }  // namespace
 
-SpecialTrainingTable MakeTokkunTable(const std::vector<std::string>& gradeNames) {
+SpecialTrainingTable MakeSpecialTrainingTable(const std::vector<std::string>& gradeNames) {
   SpecialTrainingTable t;
-  t.TokkunFolders.push_back({kSpecialTrainingFolderName, 0});
-  for (const std::string& g : gradeNames) t.TokkunFolders.push_back({g, 0});
+  t.Folders.push_back({kSpecialTrainingFolderName, 0});
+  for (const std::string& g : gradeNames) t.Folders.push_back({g, 0});
   return t;
 }
 
@@ -62,16 +62,16 @@ long long SpecialTrainingFileAge(const std::string& path) {
 
 std::string SpecialTrainingText(const SpecialTrainingTable& table) {
   std::string text;
-  for (const SpecialTrainingFolderEntry& f : table.TokkunFolders)
+  for (const SpecialTrainingFolderEntry& f : table.Folders)
     text += MakeCommaText({f.Name, std::to_string(static_cast<int>(f.Enabled))}) + "\r\n";
   return text;
 }
 
 void ApplySpecialTrainingText(SpecialTrainingTable& table, const std::string& text) {
   const std::vector<std::string> lines = TextLines(text);
-  for (std::size_t i = 0; i < lines.size() && i < table.TokkunFolders.size(); ++i) {
+  for (std::size_t i = 0; i < lines.size() && i < table.Folders.size(); ++i) {
     const std::vector<std::string> items = SplitCommaText(lines[i]);
-    SpecialTrainingFolderEntry& f = table.TokkunFolders[i];
+    SpecialTrainingFolderEntry& f = table.Folders[i];
     f.Name = items.empty() ? std::string() : items[0];
     f.Enabled = static_cast<std::uint8_t>(items.size() > 1 ? LeadingNumber(items[1]) & 0xFF : 0);
   }
@@ -79,34 +79,34 @@ void ApplySpecialTrainingText(SpecialTrainingTable& table, const std::string& te
 
 void LoadSpecialTrainingList(SpecialTrainingTable& table, const std::string& path) {
   const long long age = SpecialTrainingFileAge(path);
-  if (age == table.TokkunListAge) return;
+  if (age == table.ListAge) return;
   if (age != -1) ApplySpecialTrainingText(table, ReadCryptFile(path));
-  table.TokkunListAge = age;
+  table.ListAge = age;
 }
 
 bool SaveSpecialTrainingList(SpecialTrainingTable& table, const std::string& path) {
-  if (!table.TokkunChanged || path.empty()) return false;
+  if (!table.Changed || path.empty()) return false;
   return WriteCryptFile(path, SpecialTrainingText(table), CryptForm::Data);
 }
 
 std::string SpecialTrainingRoot(const SpecialTrainingTable& table, const std::string& trainingFolder,
                                 const std::string& gradeName) {
-  if (table.TokkunFolders.empty() || gradeName.empty()) return {};
-  for (std::size_t i = 1; i < table.TokkunFolders.size(); ++i) {
-    const SpecialTrainingFolderEntry& f = table.TokkunFolders[i];
+  if (table.Folders.empty() || gradeName.empty()) return {};
+  for (std::size_t i = 1; i < table.Folders.size(); ++i) {
+    const SpecialTrainingFolderEntry& f = table.Folders[i];
     if (f.Name != gradeName) continue;
     const std::string folder = trainingFolder + "/" + f.Name;
-    if (table.TokkunFolders[0].Enabled && f.Enabled && QFileInfo(Q(folder)).isDir()) return folder;
+    if (table.Folders[0].Enabled && f.Enabled && QFileInfo(Q(folder)).isDir()) return folder;
   }
   return {};
 }
 
 bool SetSpecialTrainingFlag(SpecialTrainingTable& table, const std::string& folder, int value) {
   const std::string last = QFileInfo(QDir::cleanPath(Q(folder))).fileName().toStdString();
-  for (SpecialTrainingFolderEntry& f : table.TokkunFolders) {
+  for (SpecialTrainingFolderEntry& f : table.Folders) {
     if (f.Name != last) continue;
     f.Enabled = static_cast<std::uint8_t>(value);
-    table.TokkunChanged = true;
+    table.Changed = true;
     return true;
   }
   return false;

@@ -20,13 +20,13 @@ struct SpecialTrainingFolderEntry {
 // The table with its file: entry 0 the master switch "91 特訓テスト", then one
 // entry per item of the records grade list ("全学年", "小１" ... "一般").
 struct SpecialTrainingTable {
-  std::vector<SpecialTrainingFolderEntry> TokkunFolders;
+  std::vector<SpecialTrainingFolderEntry> Folders;
   // The file's age when it was last read (-1 missing; never read: -2).
-  long long TokkunListAge = -2;
-  bool TokkunChanged = false;
+  long long ListAge = -2;
+  bool Changed = false;
 };
 
-SpecialTrainingTable MakeTokkunTable(const std::vector<std::string>& gradeNames);
+SpecialTrainingTable MakeSpecialTrainingTable(const std::vector<std::string>& gradeNames);
 
 // The file's age in milliseconds of its last write, -1 when missing.
 long long SpecialTrainingFileAge(const std::string& path);

@@ -25,6 +25,7 @@ class QPushButton;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 namespace pm {
 
@@ -89,9 +90,9 @@ class TestSelectionWindow : public QDialog {
   // --- Fields of the window.
   std::string CurrentFolder;
   std::string SelectedTest;
-  bool TokkunActive = false;
-  // TokkunFolders, TokkunListAge and TokkunChanged.
-  SpecialTrainingTable Tokkun;
+  bool TrainingActive = false;
+  // Folders, ListAge and Changed.
+  SpecialTrainingTable Training;
   bool RefreshPending = false;
   bool NoticesArmed = false;
   int Tag = 0;
@@ -107,30 +108,30 @@ class TestSelectionWindow : public QDialog {
   QLabel* lbPackInfo;
   QLineEdit* edTestRule;
   QTreeWidget* ftvTestFolder;
-  QComboBox* cobTyuumoku;
-  QPlainTextEdit* memoTokkunTitle;
+  QComboBox* watchListCombo;
+  QPlainTextEdit* trainingTitleText;
   QPushButton* btRenew;
-  QListWidget* flb1;
-  QSplitter* Splitter1;
+  QListWidget* testList;
+  QSplitter* splitter;
   QPushButton* btOK;
   QPushButton* btCancel;
   QPushButton* bbTestDL;
-  QCheckBox* cbSozaiCheck;
-  QMenu* pmTestFolder;
-  QMenu* pmTokkun;
-  QMenu* pmTyuumoku;
-  QAction* pmTestFolderSub1;  // "「注目リスト」に追加する"
-  QAction* pmTestFolderN1;    // the separator before the two radio items
-  QAction* pmTestFolderSub2;  // special training on (Tag 1)
-  QAction* pmTestFolderSub3;  // special training off (Tag 0)
-  QAction* pmTokkunSub3;      // "注目リストに追加する"
-  QAction* pmTokkunN1;
-  QMenu* pmTokkunSub1;  // "このテストを特訓テストに指定する": one item per grade
-  QMenu* pmTokkunSub2;  // "特訓テスト指定を解除する"
-  QAction* pmTokkunDelThis;
-  QAction* pmTokkunDelSameAllGaku;
-  QAction* pmTokkunDelAll;
-  QAction* pmTyuumokuSub1;  // "「注目リスト」を整理する"
+  QCheckBox* materialCheck;
+  QMenu* folderMenu;
+  QMenu* trainingMenu;
+  QMenu* watchListMenu;
+  QAction* addFolderToWatchListAction;  // "「注目リスト」に追加する"
+  QAction* trainingSeparator;           // the separator before the two radio items
+  QAction* trainingOnAction;            // special training on (Tag 1)
+  QAction* trainingOffAction;           // special training off (Tag 0)
+  QAction* addTestToWatchListAction;    // "注目リストに追加する"
+  QAction* trainingMenuSeparator;
+  QMenu* assignTrainingMenu;   // "このテストを特訓テストに指定する": one item per grade
+  QMenu* releaseTrainingMenu;  // "特訓テスト指定を解除する"
+  QAction* releaseThisTestAction;
+  QAction* releaseInAllGradesAction;
+  QAction* releaseWholeGradeAction;
+  QAction* organiseWatchListAction;  // "「注目リスト」を整理する"
   // The organiser of the watch list (start-up window 31, or made at its
   // first use).
   WatchListWindow* Organiser = nullptr;
@@ -151,14 +152,14 @@ class TestSelectionWindow : public QDialog {
   void btRenewClick();
   void bbTestDLClick();
   // The watch list: apply item i; add the current folder or the selected test.
-  void cobTyuumokuChange(int index);
+  void WatchListChosen(int index);
   void AddCurrentFolderToWatchList();
   void AddSelectedTestToWatchList();
   // The user entries the operation-state loader parked (at creation).
   void SetWatchEntries(const std::vector<std::string>& userEntries);
   std::vector<std::string> WatchItems() const;
   std::vector<std::string> WatchUserEntries() const;
-  void pmTyuumokuSub1Click();
+  void OrganiseWatchList();
   // Special training.
   std::string SpecialTrainingFolder() const { return host_.testsFolder + "/" + kSpecialTrainingFolderName; }
   std::vector<std::string> GradeNames() const;
@@ -170,13 +171,13 @@ class TestSelectionWindow : public QDialog {
   // for that grade.
   bool EnterSpecialTrainingFolder();
   // The popups before they open, and their commands.
-  void pmTestFolderPopup();
-  void pmTestFolderSub2Click(QAction* item);
-  void pmTokkunPopup();
-  void pmTokkunGaku1Click(int index);
-  void pmTokkunDelThisClick();
-  void pmTokkunDelSameAllGakuClick();
-  void pmTokkunDelAllClick();
+  void PrepareFolderMenu();
+  void TrainingSwitchChosen(QAction* item);
+  void PrepareTrainingMenu();
+  void AssignTrainingForGrade(int index);
+  void ReleaseThisTest();
+  void ReleaseTestInAllGrades();
+  void ReleaseWholeGrade();
 
   // --- The tree and the list.
   void RootTreeAt(const std::string& folder);
@@ -205,7 +206,13 @@ class TestSelectionWindow : public QDialog {
  private:
   // The settings' main font on the boxes and buttons that show it.
   void ApplyMainFont();
+  // The controls (TestSelectionControls.cpp): the parts of BuildControls.
   void BuildControls();
+  void BuildTestDetails(QVBoxLayout& outer);
+  void BuildFolderAndList(QVBoxLayout& outer);
+  void BuildButtons(QVBoxLayout& outer);
+  void BuildPopups();
+  void ConnectControls();
   void SetHints();
   void FitListScrollWidth();
   QTreeWidgetItem* ItemOf(const std::string& folder) const;
@@ -214,6 +221,8 @@ class TestSelectionWindow : public QDialog {
   void PopupAtFocus();
   void AfterTrainingRelease(TrainingRelease release);
 
+  // The tree items and list items keep their folder or test path here.
+  static constexpr int kPathRole = Qt::UserRole + 1;
   TestSelectionHost host_;
   std::string root_;
   std::string listFolder_;

@@ -92,33 +92,33 @@ WatchListWindow::WatchListWindow(QWidget* parent) : QDialog(parent) {
   outer->addWidget(title);
 
   auto* middle = new QHBoxLayout;
-  lbox5_10 = new QListWidget;
-  lbox5_10->setObjectName(QStringLiteral("lbox5_10"));
-  lbox5_10->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  lbox5_10->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbox5_10->setAlternatingRowColors(true);
-  lbox5_10->setStyleSheet(
+  list = new QListWidget;
+  list->setObjectName(QStringLiteral("lbox5_10"));
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setAlternatingRowColors(true);
+  list->setStyleSheet(
       QStringLiteral("QListWidget { background: #FFFFF4; alternate-background-color: #F3F8FF; }"
                      "QListWidget::item { padding: 2px 4px; }"
                      "QListWidget::item:selected { background: #3A7BD5; color: white; }"));
-  middle->addWidget(lbox5_10, 1);
+  middle->addWidget(list, 1);
 
   auto* side = new QVBoxLayout;
-  bb10_Up = new QPushButton(ArrowIcon(true), QStringLiteral("上へ"));
-  bb10_Up->setObjectName(QStringLiteral("bb10_Up"));
-  bb10_Down = new QPushButton(ArrowIcon(false), QStringLiteral("下へ"));
-  bb10_Down->setObjectName(QStringLiteral("bb10_Down"));
-  bt10_Del = new QPushButton(CrossIcon(), QStringLiteral("削除"));
-  bt10_Del->setObjectName(QStringLiteral("bt10_Del"));
-  for (QPushButton* b : {bb10_Up, bb10_Down, bt10_Del}) {
+  upButton = new QPushButton(ArrowIcon(true), QStringLiteral("上へ"));
+  upButton->setObjectName(QStringLiteral("bb10_Up"));
+  downButton = new QPushButton(ArrowIcon(false), QStringLiteral("下へ"));
+  downButton->setObjectName(QStringLiteral("bb10_Down"));
+  deleteButton = new QPushButton(CrossIcon(), QStringLiteral("削除"));
+  deleteButton->setObjectName(QStringLiteral("bt10_Del"));
+  for (QPushButton* b : {upButton, downButton, deleteButton}) {
     b->setIconSize(QSize(22, 22));
     b->setMinimumSize(84, 34);
     b->setAutoDefault(false);
   }
-  side->addWidget(bb10_Up);
-  side->addWidget(bb10_Down);
+  side->addWidget(upButton);
+  side->addWidget(downButton);
   side->addSpacing(18);
-  side->addWidget(bt10_Del);
+  side->addWidget(deleteButton);
   side->addStretch(1);
   middle->addLayout(side);
   outer->addLayout(middle, 1);
@@ -129,34 +129,34 @@ WatchListWindow::WatchListWindow(QWidget* parent) : QDialog(parent) {
 
   outer->addLayout(OkCancelRow(btOK, btCancel));
 
-  Hint(lbox5_10, "項目の一覧です。選択メニューには，ここに表示されている順序で表示されます。");
-  Hint(bb10_Up,
+  Hint(list, "項目の一覧です。選択メニューには，ここに表示されている順序で表示されます。");
+  Hint(upButton,
        "項目を表示する順序を，上に移動します。（ドラッグ＆ドロップでも，順序を入れかえることができます。）");
-  Hint(bb10_Down,
+  Hint(downButton,
        "項目を表示する順序を，下に移動します。（ドラッグ＆ドロップでも，順序を入れかえることができます。）");
-  Hint(bt10_Del, "項目を削除します。");
+  Hint(deleteButton, "項目を削除します。");
   Hint(btOK, "設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>");
   Hint(btCancel, "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
 
-  connect(bb10_Up, &QPushButton::clicked, this, [this] { bb10_UpClick(); });
-  connect(bb10_Down, &QPushButton::clicked, this, [this] { bb10_DownClick(); });
-  connect(bt10_Del, &QPushButton::clicked, this, [this] { bt10_DelClick(); });
+  connect(upButton, &QPushButton::clicked, this, [this] { MoveUpClicked(); });
+  connect(downButton, &QPushButton::clicked, this, [this] { MoveDownClicked(); });
+  connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteClicked(); });
   connect(btOK, &QPushButton::clicked, this, [this] { done(1); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
-  lbox5_10->viewport()->installEventFilter(this);
+  list->viewport()->installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 void WatchListWindow::SetItems(const std::vector<std::string>& items) {
-  lbox5_10->clear();
-  for (const std::string& s : items) lbox5_10->addItem(QString::fromStdString(s));
-  lbox5_10->setCurrentRow(-1);
+  list->clear();
+  for (const std::string& s : items) list->addItem(QString::fromStdString(s));
+  list->setCurrentRow(-1);
   FitScrollWidth();
 }
 
 std::vector<std::string> WatchListWindow::Items() const {
   std::vector<std::string> out;
-  for (int i = 0; i < lbox5_10->count(); ++i) out.push_back(lbox5_10->item(i)->text().toStdString());
+  for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
   return out;
 }
 
@@ -173,60 +173,57 @@ void WatchListWindow::showEvent(QShowEvent* event) {
 
 void WatchListWindow::FitScrollWidth() {
   // The horizontal extent is the widest item + 20 pixels.
-  const QFontMetrics m(lbox5_10->font());
+  const QFontMetrics m(list->font());
   int widest = 0;
-  for (int i = 0; i < lbox5_10->count(); ++i)
-    widest = std::max(widest, m.horizontalAdvance(lbox5_10->item(i)->text()));
-  lbox5_10->setProperty("scrollWidth", widest + 20);
+  for (int i = 0; i < list->count(); ++i)
+    widest = std::max(widest, m.horizontalAdvance(list->item(i)->text()));
+  list->setProperty("scrollWidth", widest + 20);
 }
 
 void WatchListWindow::SelectRow(int row) {
-  if (row < 0 || row >= lbox5_10->count()) {
-    lbox5_10->setCurrentRow(-1);
-    lbox5_10->clearSelection();
+  if (row < 0 || row >= list->count()) {
+    list->setCurrentRow(-1);
+    list->clearSelection();
     return;
   }
-  lbox5_10->setCurrentRow(row);
-  lbox5_10->item(row)->setSelected(true);
+  list->setCurrentRow(row);
+  list->item(row)->setSelected(true);
 }
 
-void WatchListWindow::bb10_UpClick() {
+void WatchListWindow::MoveUpClicked() {
   std::vector<std::string> items = Items();
-  const int sel =
-      lbox5_10->currentItem() && lbox5_10->currentItem()->isSelected() ? lbox5_10->currentRow() : -1;
+  const int sel = list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
   if (sel <= 0) return;
   const int moved = MoveWatchEntryUp(items, sel);
   SetItems(items);
   SelectRow(moved);
 }
 
-void WatchListWindow::bb10_DownClick() {
+void WatchListWindow::MoveDownClicked() {
   std::vector<std::string> items = Items();
-  const int sel =
-      lbox5_10->currentItem() && lbox5_10->currentItem()->isSelected() ? lbox5_10->currentRow() : -1;
-  if (sel < 0 || sel + 1 >= lbox5_10->count()) return;
+  const int sel = list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
+  if (sel < 0 || sel + 1 >= list->count()) return;
   const int moved = MoveWatchEntryDown(items, sel);
   SetItems(items);
   SelectRow(moved);
 }
 
-void WatchListWindow::bt10_DelClick() {
-  const int sel =
-      lbox5_10->currentItem() && lbox5_10->currentItem()->isSelected() ? lbox5_10->currentRow() : -1;
+void WatchListWindow::DeleteClicked() {
+  const int sel = list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
   if (sel < 0) {
     ShowNotice("項目を選択して下さい。");
     return;
   }
   if (!AskYesNo("削除します。いいですか。")) return;
-  delete lbox5_10->takeItem(sel);
-  lbox5_10->setCurrentRow(-1);
-  lbox5_10->clearSelection();
+  delete list->takeItem(sel);
+  list->setCurrentRow(-1);
+  list->clearSelection();
   FitScrollWidth();
 }
 
 int WatchListWindow::RowAt(const QPoint& viewportPos) const {
-  QListWidgetItem* item = lbox5_10->itemAt(viewportPos);
-  return item ? lbox5_10->row(item) : -1;
+  QListWidgetItem* item = list->itemAt(viewportPos);
+  return item ? list->row(item) : -1;
 }
 
 void WatchListWindow::BeginDragAt(const QPoint& viewportPos) { dragSource_ = RowAt(viewportPos); }
@@ -235,18 +232,18 @@ void WatchListWindow::DragOverAt(const QPoint& viewportPos) {
   if (dragSource_ < 0) return;
   const int row = RowAt(viewportPos);
   // Selecting follows the mouse without scrolling: the edges scroll below.
-  const int before = lbox5_10->verticalScrollBar()->value();
+  const int before = list->verticalScrollBar()->value();
   SelectRow(row);
-  lbox5_10->verticalScrollBar()->setValue(before);
+  list->verticalScrollBar()->setValue(before);
   // Near the edges the list scrolls one row: up while the row is one of
   // the first two shown and the list is scrolled, down within one row of
   // the bottom edge.
-  QScrollBar* bar = lbox5_10->verticalScrollBar();
+  QScrollBar* bar = list->verticalScrollBar();
   const int top = bar->value();
-  const int rowHeight = lbox5_10->count() > 0 ? lbox5_10->sizeHintForRow(0) : 20;
+  const int rowHeight = list->count() > 0 ? list->sizeHintForRow(0) : 20;
   if (row >= 0 && row < top + 2 && top > 0) {
     bar->setValue(top - 1);
-  } else if (viewportPos.y() > lbox5_10->viewport()->height() - rowHeight) {
+  } else if (viewportPos.y() > list->viewport()->height() - rowHeight) {
     bar->setValue(top + 1);
   }
 }
@@ -254,16 +251,16 @@ void WatchListWindow::DragOverAt(const QPoint& viewportPos) {
 void WatchListWindow::DropAt(const QPoint& viewportPos) {
   if (dragSource_ < 0) return;
   std::vector<std::string> items = Items();
-  const int top = lbox5_10->verticalScrollBar()->value();
+  const int top = list->verticalScrollBar()->value();
   const int moved = DropWatchEntry(items, dragSource_, RowAt(viewportPos));
   SetItems(items);
-  lbox5_10->verticalScrollBar()->setValue(top);
+  list->verticalScrollBar()->setValue(top);
   SelectRow(moved);
   dragSource_ = -1;
 }
 
 bool WatchListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lbox5_10->viewport()) {
+  if (watched == list->viewport()) {
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
@@ -278,7 +275,7 @@ bool WatchListWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QMouseEvent*>(event);
         if ((e->buttons() & Qt::LeftButton) && Dragging()) {
           DragOverAt(e->position().toPoint());
-          lbox5_10->viewport()->setCursor(Qt::DragMoveCursor);
+          list->viewport()->setCursor(Qt::DragMoveCursor);
           return true;
         }
         break;
@@ -286,7 +283,7 @@ bool WatchListWindow::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::LeftButton && Dragging()) {
-          lbox5_10->viewport()->unsetCursor();
+          list->viewport()->unsetCursor();
           // A click without a move leaves the order as it was.
           if (RowAt(e->position().toPoint()) == dragSource_) {
             dragSource_ = -1;
@@ -314,7 +311,7 @@ bool WatchListWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     // No incremental search: typed characters go.
-    if (!e->text().isEmpty() && e->text().at(0).isPrint() && watched == lbox5_10) return true;
+    if (!e->text().isEmpty() && e->text().at(0).isPrint() && watched == list) return true;
   } else if (event->type() == QEvent::KeyRelease && watched == QApplication::focusWidget()) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (formKeyUp) formKeyUp(e->key(), e->modifiers());

@@ -25,9 +25,9 @@ class WatchListWindow : public QDialog {
   // Shown modally (or handed to ShowHook): 1 OK, 2 Cancel.
   int ShowModal();
 
-  void bb10_UpClick();
-  void bb10_DownClick();
-  void bt10_DelClick();
+  void MoveUpClicked();
+  void MoveDownClicked();
+  void DeleteClicked();
   // The drag and drop of the list, by row: the left button on `row` starts
   // (no row: no drag), `DragOverAt` follows the mouse, `DropAt` ends.
   void BeginDragAt(const QPoint& viewportPos);
@@ -41,10 +41,10 @@ class WatchListWindow : public QDialog {
   // filled window and returns the modal result.
   static std::function<int(WatchListWindow&)>& ShowHook();
 
-  QListWidget* lbox5_10;
-  QPushButton* bb10_Up;
-  QPushButton* bb10_Down;
-  QPushButton* bt10_Del;
+  QListWidget* list;
+  QPushButton* upButton;
+  QPushButton* downButton;
+  QPushButton* deleteButton;
   QPushButton* btOK;
   QPushButton* btCancel;
 

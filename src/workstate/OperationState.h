@@ -54,7 +54,7 @@ struct OperationStateValues {
   bool MasterMute = false;
   bool NumLock = false;        // cbNumLock
   bool PicLock = false;        // cbPicLock
-  bool MaterialCheck = false;  // the test selection's cbSozaiCheck
+  bool MaterialCheck = false;  // the test selection's materialCheck
   int EditorHighlightBits = 15;
   int ResultFilterYear = 0, ResultFilterClass = 0, ResultFilterRow = 0;
   int EditorInputBits = 61;

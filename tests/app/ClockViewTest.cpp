@@ -156,7 +156,7 @@ TEST(ClockView, SpaceStartsStopsAndResetsWhileTheButtonTurns) {
 TEST(ClockView, AutomaticProgressComesBackUnlessTheViewWasReset) {
   for (const bool reset : {false, true}) {
     RunWindow w;
-    QTimer* autoProgress = w.form->findChild<RunModes*>()->tmAutoKakuren;
+    QTimer* autoProgress = w.form->findChild<RunModes*>()->autoProgressTimer;
     autoProgress->start();
     ShiftF12(w);
     EXPECT_FALSE(autoProgress->isActive());

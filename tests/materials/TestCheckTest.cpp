@@ -345,9 +345,9 @@ TEST(TestCheckPage, TestSelectionImportsADownloadedParcel) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.bbTestDL->click();
   EXPECT_TRUE(f.Exists("テスト/算数/九九.txt"));
-  ASSERT_NE(w.flb1->currentItem(), nullptr);
-  EXPECT_EQ(w.flb1->currentItem()->text(), QStringLiteral("九九.txt"));
-  EXPECT_TRUE(w.flb1->currentItem()->isSelected());
+  ASSERT_NE(w.testList->currentItem(), nullptr);
+  EXPECT_EQ(w.testList->currentItem()->text(), QStringLiteral("九九.txt"));
+  EXPECT_TRUE(w.testList->currentItem()->isSelected());
   EXPECT_EQ(manager.UndoKind, 6);
 }
 
@@ -372,12 +372,12 @@ TEST(TestCheckPage, TestSelectionMarksAMissingSound) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   ASSERT_TRUE(w.SelectFolderInTree(f.file("テスト/10")));
-  w.cbSozaiCheck->setChecked(true);
+  w.materialCheck->setChecked(true);
   const QColor faulty(255, 160, 160);
   for (const char* name : {"ok.txt", "ng.txt"}) {
-    const auto found = w.flb1->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+    const auto found = w.testList->findItems(QString::fromUtf8(name), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name;
-    w.flb1->setCurrentItem(found.front());
+    w.testList->setCurrentItem(found.front());
     w.TestClick();
     EXPECT_EQ(w.chosenTestNameEdit->palette().color(QPalette::Base) == faulty, std::string(name) == "ng.txt")
         << name;

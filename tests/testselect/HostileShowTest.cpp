@@ -120,8 +120,8 @@ class HostileWindow {
     AnswerModal<TestSelectionWindow>([&] { QTest::mouseClick(Screen().testChoiceButton, Qt::LeftButton); },
                                      [&](TestSelectionWindow& w) {
                                        w.SelectFolderInTree(Path() + "/テスト/10 さんすう");
-                                       w.flb1->setCurrentRow(0);
-                                       w.flb1->item(0)->setSelected(true);
+                                       w.testList->setCurrentRow(0);
+                                       w.testList->item(0)->setSelected(true);
                                        QTest::mouseClick(w.btOK, Qt::LeftButton);
                                      });
   }

@@ -105,9 +105,9 @@ class ModesWindow {
   }
   void PickTest(TestSelectionWindow& w) {
     w.SelectFolderInTree(Path() + "/テスト/10 さんすう");
-    w.flb1->setCurrentRow(0);
-    w.flb1->item(0)->setSelected(true);
-    QTest::keyClick(w.flb1, Qt::Key_F4);
+    w.testList->setCurrentRow(0);
+    w.testList->item(0)->setSelected(true);
+    QTest::keyClick(w.testList, Qt::Key_F4);
   }
 
   QTemporaryDir dir;
@@ -153,7 +153,7 @@ TEST(TestChoice, CancelsAndTheSameTestAgain) {
   // Cancel in the window gives the focus back to a waiting answer box.
   w.Open();
   ASSERT_EQ(w.form->Course().AnswerBoxState.Mode, 2);
-  w.ChooseWith([](TestSelectionWindow& t) { QTest::keyClick(t.flb1, Qt::Key_Escape); });
+  w.ChooseWith([](TestSelectionWindow& t) { QTest::keyClick(t.testList, Qt::Key_Escape); });
   EXPECT_EQ(shown, 1);
   w.Reactivate();
   EXPECT_EQ(QApplication::focusWidget(), w.Screen().memoAns);
@@ -221,10 +221,10 @@ TEST(RunModes, TheFourModes) {
   }
   // Check mode's answer button shows every answer, then clears them.
   QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
-  w.Modes().btRensyuuKotaeClick();
+  w.Modes().AnswerButtonClicked();
   EXPECT_EQ(s.memoAns->toPlainText(), QStringLiteral("2"));
   EXPECT_EQ(s.showAnswerButton->text(), QStringLiteral("消す"));
-  w.Modes().btRensyuuKotaeClick();
+  w.Modes().AnswerButtonClicked();
   EXPECT_TRUE(s.memoAns->toPlainText().isEmpty());
   EXPECT_EQ(s.showAnswerButton->text(), QStringLiteral("答え"));
 }
@@ -262,17 +262,17 @@ TEST(RunModes, NextRepeatsPerTickAndAClickMovesOnce) {
   RunModes& m = w.Modes();
   ASSERT_EQ(w.Run().RunIndex, 0);
   // Held: nothing at the press, one step per repeat tick, none at the click.
-  m.bbNextMouseDown();
+  m.NextPressed();
   EXPECT_EQ(w.Run().RunIndex, 0);
-  EXPECT_TRUE(m.tmPrevNext->isActive());
-  m.tmPrevNextTimer();
-  EXPECT_EQ(m.tmPrevNext->interval(), 100);
-  m.tmPrevNextTimer();
+  EXPECT_TRUE(m.prevNextTimer->isActive());
+  m.PrevNextRepeat();
+  EXPECT_EQ(m.prevNextTimer->interval(), 100);
+  m.PrevNextRepeat();
   EXPECT_EQ(w.Run().RunIndex, 2);
-  m.bbNextClick();
-  m.PrevNextMouseUp();
+  m.NextClicked();
+  m.PrevNextReleased();
   EXPECT_EQ(w.Run().RunIndex, 2);
-  EXPECT_FALSE(m.tmPrevNext->isActive());
+  EXPECT_FALSE(m.prevNextTimer->isActive());
   // A real click moves once (and wraps at the end).
   QTest::mouseClick(w.Screen().bbNext, Qt::LeftButton);
   EXPECT_EQ(w.Run().RunIndex, 0);
@@ -290,7 +290,7 @@ TEST(RunModes, RangePopup) {
   s.checkRangeStartSpin->setValue(2);
   ASSERT_EQ(s.checkRangeStartSpin->value(), 2);
   // The popup's captions at the first cell of the gauge.
-  m.MyGauge1MouseUp(Qt::RightButton, s.progressGauge->width() / 6, QPoint(), false);
+  m.GaugeReleased(Qt::RightButton, s.progressGauge->width() / 6, QPoint(), false);
   EXPECT_EQ(m.pmRangeMin->text(), QStringLiteral("（1）を確認範囲の最初にする"));
   EXPECT_EQ(m.pmRangeMax->text(), QStringLiteral("（1）を確認範囲の最後にする"));
   EXPECT_TRUE(m.pmRangeAll->isVisible());
@@ -303,7 +303,7 @@ TEST(RunModes, RangePopup) {
   m.pmRangeAllClick();
   EXPECT_EQ(s.checkRangeEndSpin->value(), 3);
   EXPECT_EQ(w.Run().RunList.size(), 3u);
-  m.MyGauge1MouseUp(Qt::RightButton, 1, QPoint(), false);
+  m.GaugeReleased(Qt::RightButton, 1, QPoint(), false);
   EXPECT_FALSE(m.pmRangeAll->isVisible());
 }
 
@@ -319,7 +319,7 @@ TEST(RunModes, AutoProgressOfCheckPractice) {
   w.TypeIntoBox(QStringLiteral("0000 0000"));
   QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   EXPECT_TRUE(boxes.saw("問題も解答も表示時間が 0 なので，確練モードを自動進行にできません。"));
-  EXPECT_FALSE(m.tmAutoKakuren->isActive());
+  EXPECT_FALSE(m.autoProgressTimer->isActive());
   // Back to practice, then "0010 0005".
   QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   boxes.clear();
@@ -329,25 +329,25 @@ TEST(RunModes, AutoProgressOfCheckPractice) {
   ASSERT_EQ(boxes.records().size(), 1u);
   EXPECT_NE(boxes.records()[0].text.find("問題表示= 10秒"), std::string::npos);
   EXPECT_NE(boxes.records()[0].text.find("解答表示= 5秒"), std::string::npos);
-  ASSERT_TRUE(m.tmAutoKakuren->isActive());
-  EXPECT_EQ(m.tmAutoKakuren->interval(), 10000);
+  ASSERT_TRUE(m.autoProgressTimer->isActive());
+  EXPECT_EQ(m.autoProgressTimer->interval(), 10000);
   // The phases alternate: the answer for 5 s, the next question for 10 s.
-  m.tmAutoKakurenTimer();
+  m.AutoProgressTick();
   EXPECT_EQ(s.showAnswerButton->property("tag").toInt(), 1);
-  EXPECT_EQ(m.tmAutoKakuren->interval(), 5000);
-  m.tmAutoKakurenTimer();
+  EXPECT_EQ(m.autoProgressTimer->interval(), 5000);
+  m.AutoProgressTick();
   EXPECT_EQ(s.showAnswerButton->property("tag").toInt(), 0);
-  EXPECT_EQ(m.tmAutoKakuren->interval(), 10000);
+  EXPECT_EQ(m.autoProgressTimer->interval(), 10000);
   EXPECT_EQ(w.Run().RunIndex, 1);
   // A playing question sound holds the question phase.
   m.questionSoundPlaying = [] { return true; };
-  m.tmAutoKakurenTimer();
+  m.AutoProgressTick();
   EXPECT_EQ(s.showAnswerButton->property("tag").toInt(), 0);
   // Leaving the mode asks to end the progress.
   boxes.answer(MsgResult::Yes);
   QTest::mouseClick(s.checkModeButton, Qt::LeftButton);
   EXPECT_TRUE(boxes.saw("確練モードの自動進行を解除しますか。"));
-  EXPECT_FALSE(m.tmAutoKakuren->isActive());
+  EXPECT_FALSE(m.autoProgressTimer->isActive());
 }
 
 TEST(RunModes, LeavingARunningTestForCheckModeKeepsTheQuestion) {

@@ -176,11 +176,11 @@ TEST(TestSelectionWindowTest, FolderChangeTestClickAndOk) {
 
   ASSERT_TRUE(w.SelectFolderInTree(tree.Tests() + "/10 さんすう"));
   EXPECT_EQ(w.CurrentFolder, tree.Tests() + "/10 さんすう");
-  EXPECT_EQ(w.flb1->count(), 3);  // the .txt files only
+  EXPECT_EQ(w.testList->count(), 3);  // the .txt files only
   EXPECT_EQ(w.edTestRule->text(), QStringLiteral("※テストを選択して下さい。"));
   EXPECT_TRUE(w.FolderExpanded(tree.Tests() + "/10 さんすう"));
 
-  ClickRow(w.flb1, RowOf(w.flb1, "たしざん.txt"));
+  ClickRow(w.testList, RowOf(w.testList, "たしざん.txt"));
   EXPECT_EQ(w.chosenTestNameEdit->text(), QStringLiteral("たしざん"));
   EXPECT_EQ(w.questionCountEdit->text(), QStringLiteral("3"));
   EXPECT_EQ(w.answerableCountEdit->text(), QStringLiteral("3"));
@@ -190,12 +190,12 @@ TEST(TestSelectionWindowTest, FolderChangeTestClickAndOk) {
   EXPECT_EQ(w.SelectedTest, tree.Tests() + "/10 さんすう/たしざん.txt");
 
   // An empty test is shown in light red, not in a box.
-  ClickRow(w.flb1, RowOf(w.flb1, "からっぽ.txt"));
+  ClickRow(w.testList, RowOf(w.testList, "からっぽ.txt"));
   EXPECT_EQ(w.edTestRule->text(), QStringLiteral("※設問がありません。"));
   EXPECT_NE(w.edTestRule->palette().color(QPalette::Base), w.palette().color(QPalette::Button));
   EXPECT_TRUE(boxes.records().empty());
 
-  ClickRow(w.flb1, RowOf(w.flb1, "ひきざん.txt"));
+  ClickRow(w.testList, RowOf(w.testList, "ひきざん.txt"));
   QTest::mouseClick(w.btOK, Qt::LeftButton);
   EXPECT_EQ(w.result(), 1);
   EXPECT_EQ(w.SelectedTest, tree.Tests() + "/10 さんすう/ひきざん.txt");
@@ -211,33 +211,33 @@ TEST(TestSelectionWindowTest, OkWithoutTestAndKeys) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   w.SelectFolderInTree(tree.Tests() + "/10 さんすう");
   // <F4> with no test chosen: the notice, the window stays.
-  QTest::keyClick(w.flb1, Qt::Key_F4);
+  QTest::keyClick(w.testList, Qt::Key_F4);
   EXPECT_TRUE(boxes.saw("テスト一覧をクリックして，テストを選択して下さい。"));
   EXPECT_TRUE(w.isVisible());
   // <Ctrl>: list to watch list, tree to list, else to the tree.
-  w.flb1->setFocus();
-  QTest::keyClick(w.flb1, Qt::Key_Control);
-  EXPECT_EQ(QApplication::focusWidget(), w.cobTyuumoku);
-  QTest::keyClick(w.cobTyuumoku, Qt::Key_Control);
+  w.testList->setFocus();
+  QTest::keyClick(w.testList, Qt::Key_Control);
+  EXPECT_EQ(QApplication::focusWidget(), w.watchListCombo);
+  QTest::keyClick(w.watchListCombo, Qt::Key_Control);
   EXPECT_EQ(QApplication::focusWidget(), w.ftvTestFolder);
   QTest::keyClick(w.ftvTestFolder, Qt::Key_Control);
-  EXPECT_EQ(QApplication::focusWidget(), w.flb1);
+  EXPECT_EQ(QApplication::focusWidget(), w.testList);
   // <Alt> is swallowed (the popup of the focused list is no window test).
   // <Shift>+<F5> goes to the main window's key map.
-  QTest::keyClick(w.flb1, Qt::Key_F5, Qt::ShiftModifier);
+  QTest::keyClick(w.testList, Qt::Key_F5, Qt::ShiftModifier);
   EXPECT_EQ(tree.mainKeys, std::vector<int>{Qt::Key_F5});
   // Typed characters do not search the list.
-  ClickRow(w.flb1, RowOf(w.flb1, "ひきざん.txt"));
-  QTest::keyClicks(w.flb1, "ta");
+  ClickRow(w.testList, RowOf(w.testList, "ひきざん.txt"));
+  QTest::keyClicks(w.testList, "ta");
   EXPECT_EQ(w.SelectedTest, tree.Tests() + "/10 さんすう/ひきざん.txt");
   // <Enter> in the list is OK.
-  QTest::keyClick(w.flb1, Qt::Key_Return);
+  QTest::keyClick(w.testList, Qt::Key_Return);
   EXPECT_EQ(w.result(), 1);
   EXPECT_FALSE(w.isVisible());
   // <Esc> cancels.
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QTest::keyClick(w.flb1, Qt::Key_Escape);
+  QTest::keyClick(w.testList, Qt::Key_Escape);
   EXPECT_EQ(w.result(), 2);
 }
 
@@ -284,7 +284,7 @@ TEST(TestSelectionWindowTest, TestTakenAwayAfterTheListIsToldEachTime) {
   w.SelectFolderInTree(tree.Tests() + "/20 こくご");
   ASSERT_TRUE(QFile::remove(QString::fromStdString(gone)));
   for (int choice = 1; choice <= 2; ++choice) {
-    ClickRow(w.flb1, 0);
+    ClickRow(w.testList, 0);
     ASSERT_EQ(boxes.records().size(), static_cast<std::size_t>(choice));
     EXPECT_EQ(boxes.records().back().text, "テストが見つかりません。");
     EXPECT_TRUE(w.questionCountEdit->text().isEmpty());
@@ -302,7 +302,7 @@ TEST(TestSelectionWindowTest, UnreadableTestIsRefused) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.SelectFolderInTree(tree.Tests() + "/20 こくご");
-  ClickRow(w.flb1, 0);
+  ClickRow(w.testList, 0);
   if (QFileInfo(QString::fromStdString(bad)).isReadable())
     GTEST_SKIP() << "running as a user who reads every file";
   EXPECT_TRUE(boxes.saw("[E01]"));

@@ -131,11 +131,11 @@ class TrainingFolder {
 
 TEST(SpecialTraining, FileFormatAndReading) {
   TrainingFolder f;
-  SpecialTrainingTable t = MakeTokkunTable(Grades());
-  ASSERT_EQ(t.TokkunFolders.size(), 15u);
-  t.TokkunFolders[0].Enabled = 1;
-  t.TokkunFolders[2].Enabled = 1;
-  t.TokkunChanged = true;
+  SpecialTrainingTable t = MakeSpecialTrainingTable(Grades());
+  ASSERT_EQ(t.Folders.size(), 15u);
+  t.Folders[0].Enabled = 1;
+  t.Folders[2].Enabled = 1;
+  t.Changed = true;
   ASSERT_TRUE(SaveSpecialTrainingList(t, f.ListFile()));
   const std::string text = ReadCryptFile(f.ListFile());
   EXPECT_EQ(text.substr(0, text.find("小３")), "\"91 特訓テスト\",1\r\n全学年,0\r\n小１,1\r\n小２,0\r\n");
@@ -145,31 +145,31 @@ TEST(SpecialTraining, FileFormatAndReading) {
 
   // Read back by age; a file of more lines than the table sets the table's
   // entries only; a second item that is no number is 0; the low byte counts.
-  SpecialTrainingTable r = MakeTokkunTable(Grades());
+  SpecialTrainingTable r = MakeSpecialTrainingTable(Grades());
   LoadSpecialTrainingList(r, f.ListFile());
-  EXPECT_EQ(r.TokkunFolders[2].Enabled, 1);
+  EXPECT_EQ(r.Folders[2].Enabled, 1);
   std::string longer = "\"91 特訓テスト\",257\r\n全学年,x\r\n";
   for (int i = 2; i < 20; ++i) longer += "名" + std::to_string(i) + ",1\r\n";
   ApplySpecialTrainingText(r, longer);
-  EXPECT_EQ(r.TokkunFolders.size(), 15u);
-  EXPECT_EQ(r.TokkunFolders[0].Enabled, 1);
-  EXPECT_EQ(r.TokkunFolders[1].Enabled, 0);
-  EXPECT_EQ(r.TokkunFolders[14].Name, "名14");
+  EXPECT_EQ(r.Folders.size(), 15u);
+  EXPECT_EQ(r.Folders[0].Enabled, 1);
+  EXPECT_EQ(r.Folders[1].Enabled, 0);
+  EXPECT_EQ(r.Folders[14].Name, "名14");
   // A missing file changes nothing.
   QFile::remove(QString::fromStdString(f.ListFile()));
   LoadSpecialTrainingList(r, f.ListFile());
-  EXPECT_EQ(r.TokkunFolders[14].Name, "名14");
-  EXPECT_EQ(r.TokkunListAge, -1);
+  EXPECT_EQ(r.Folders[14].Name, "名14");
+  EXPECT_EQ(r.ListAge, -1);
 }
 
 TEST(SpecialTraining, WhichFolderAPlayerTrainsIn) {
   TrainingFolder f;
-  SpecialTrainingTable t = MakeTokkunTable(Grades());
+  SpecialTrainingTable t = MakeSpecialTrainingTable(Grades());
   QDir().mkpath(QString::fromStdString(f.Training() + "/小３"));
-  t.TokkunFolders[4].Enabled = 1;                               // 小３
-  t.TokkunFolders[5].Enabled = 1;                               // 小４, whose folder is missing
+  t.Folders[4].Enabled = 1;                                     // 小３
+  t.Folders[5].Enabled = 1;                                     // 小４, whose folder is missing
   EXPECT_EQ(SpecialTrainingRoot(t, f.Training(), "小３"), "");  // the master switch off
-  t.TokkunFolders[0].Enabled = 1;
+  t.Folders[0].Enabled = 1;
   EXPECT_EQ(SpecialTrainingRoot(t, f.Training(), "小３"), f.Training() + "/小３");
   EXPECT_EQ(SpecialTrainingRoot(t, f.Training(), "小４"), "");
   EXPECT_EQ(SpecialTrainingRoot(t, f.Training(), "小２"), "");
@@ -178,8 +178,8 @@ TEST(SpecialTraining, WhichFolderAPlayerTrainsIn) {
 
 TEST(SpecialTraining, DesignatingAndReleasing) {
   TrainingFolder f;
-  SpecialTrainingTable t = MakeTokkunTable(Grades());
-  for (auto& e : t.TokkunFolders) e.Enabled = 1;
+  SpecialTrainingTable t = MakeSpecialTrainingTable(Grades());
+  for (auto& e : t.Folders) e.Enabled = 1;
   const std::string a = f.Test("たしざん.txt");
   const std::string b = f.Test("ひきざん.txt");
   const std::vector<std::string> all = Grades();
@@ -194,12 +194,12 @@ TEST(SpecialTraining, DesignatingAndReleasing) {
   EXPECT_EQ(ReleaseTrainingTest(t, f.Training() + "/小２/たしざん.txt", f.Training()),
             TrainingRelease::FolderRemoved);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(f.Training() + "/小２")));
-  EXPECT_EQ(t.TokkunFolders[3].Enabled, 0);
-  EXPECT_TRUE(t.TokkunChanged);
+  EXPECT_EQ(t.Folders[3].Enabled, 0);
+  EXPECT_TRUE(t.Changed);
   // A grade holding another test keeps its folder.
   EXPECT_EQ(ReleaseTrainingTest(t, f.Training() + "/小１/たしざん.txt", f.Training()),
             TrainingRelease::FileDeleted);
-  EXPECT_EQ(t.TokkunFolders[2].Enabled, 1);
+  EXPECT_EQ(t.Folders[2].Enabled, 1);
   // The same test in every grade: each emptied folder goes with its flag;
   // 小１ still holds ひきざん.
   f.Test("x");
@@ -208,19 +208,19 @@ TEST(SpecialTraining, DesignatingAndReleasing) {
             TrainingRelease::FolderRemoved);
   EXPECT_EQ(QDir(QString::fromStdString(f.Training())).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("小１")});
-  for (int i = 3; i < 15; ++i) EXPECT_EQ(t.TokkunFolders[static_cast<std::size_t>(i)].Enabled, 0) << i;
-  EXPECT_EQ(t.TokkunFolders[2].Enabled, 1);
+  for (int i = 3; i < 15; ++i) EXPECT_EQ(t.Folders[static_cast<std::size_t>(i)].Enabled, 0) << i;
+  EXPECT_EQ(t.Folders[2].Enabled, 1);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(f.Training() + "/小１/たしざん.txt")));
   // Every test of a grade.
   EXPECT_EQ(ReleaseTrainingGrade(t, f.Training() + "/小１/ひきざん.txt", f.Training()),
             TrainingRelease::FolderRemoved);
-  EXPECT_EQ(t.TokkunFolders[2].Enabled, 0);
+  EXPECT_EQ(t.Folders[2].Enabled, 0);
   // The special-training folder itself is never removed, and the original
   // test is untouched.
   test::WriteBytes(f.Training() + "/直下.txt", "x");
   EXPECT_EQ(ReleaseTrainingTest(t, f.Training() + "/直下.txt", f.Training()), TrainingRelease::FileDeleted);
   EXPECT_TRUE(QFileInfo(QString::fromStdString(f.Training())).isDir());
-  EXPECT_EQ(t.TokkunFolders[0].Enabled, 1);
+  EXPECT_EQ(t.Folders[0].Enabled, 1);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(a)));
 }
 
@@ -242,53 +242,53 @@ TEST(OrganiserWindow, ButtonsDeleteAndDragAndDrop) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   // Delete without a selection.
-  QTest::mouseClick(w.bt10_Del, Qt::LeftButton);
+  QTest::mouseClick(w.deleteButton, Qt::LeftButton);
   EXPECT_TRUE(boxes.saw("項目を選択して下さい。"));
   // Up at the top, down at the bottom change nothing; in between they move.
-  w.lbox5_10->setCurrentRow(0);
-  QTest::mouseClick(w.bb10_Up, Qt::LeftButton);
+  w.list->setCurrentRow(0);
+  QTest::mouseClick(w.upButton, Qt::LeftButton);
   EXPECT_EQ(w.Items(), items);
-  QTest::mouseClick(w.bb10_Down, Qt::LeftButton);
+  QTest::mouseClick(w.downButton, Qt::LeftButton);
   EXPECT_EQ(w.Items()[1], "項目0");
-  EXPECT_EQ(w.lbox5_10->currentRow(), 1);
-  w.lbox5_10->setCurrentRow(9);
-  QTest::mouseClick(w.bb10_Down, Qt::LeftButton);
+  EXPECT_EQ(w.list->currentRow(), 1);
+  w.list->setCurrentRow(9);
+  QTest::mouseClick(w.downButton, Qt::LeftButton);
   EXPECT_EQ(w.Items()[9], "項目9");
-  QTest::mouseClick(w.bb10_Up, Qt::LeftButton);
+  QTest::mouseClick(w.upButton, Qt::LeftButton);
   EXPECT_EQ(w.Items()[8], "項目9");
-  EXPECT_EQ(w.lbox5_10->currentRow(), 8);
+  EXPECT_EQ(w.list->currentRow(), 8);
   // Delete asks; No keeps the item, Yes deletes it.
   boxes.clear();
   boxes.answer(MsgResult::No);
-  QTest::mouseClick(w.bt10_Del, Qt::LeftButton);
+  QTest::mouseClick(w.deleteButton, Qt::LeftButton);
   EXPECT_TRUE(boxes.saw("削除します。いいですか。"));
   EXPECT_EQ(w.Items().size(), 10u);
-  QTest::mouseClick(w.bt10_Del, Qt::LeftButton);
+  QTest::mouseClick(w.deleteButton, Qt::LeftButton);
   ASSERT_EQ(w.Items().size(), 9u);
   EXPECT_EQ(w.Items()[8], "項目8");
 
   // Drag the first row down onto the third: it lands after it.
-  QWidget* vp = w.lbox5_10->viewport();
-  w.lbox5_10->verticalScrollBar()->setValue(0);
-  const QPoint r0 = w.lbox5_10->visualItemRect(w.lbox5_10->item(0)).center();
-  const QPoint r2 = w.lbox5_10->visualItemRect(w.lbox5_10->item(2)).center();
+  QWidget* vp = w.list->viewport();
+  w.list->verticalScrollBar()->setValue(0);
+  const QPoint r0 = w.list->visualItemRect(w.list->item(0)).center();
+  const QPoint r2 = w.list->visualItemRect(w.list->item(2)).center();
   SendMouse(vp, QEvent::MouseButtonPress, r0, Qt::LeftButton);
   SendMouse(vp, QEvent::MouseMove, r2, Qt::LeftButton);
-  EXPECT_EQ(w.lbox5_10->currentRow(), 2);
+  EXPECT_EQ(w.list->currentRow(), 2);
   SendMouse(vp, QEvent::MouseButtonRelease, r2, Qt::NoButton);
   EXPECT_EQ(w.Items()[0], "項目0");
   EXPECT_EQ(w.Items()[1], "項目2");
   EXPECT_EQ(w.Items()[2], "項目1");
-  EXPECT_EQ(w.lbox5_10->currentRow(), 2);
+  EXPECT_EQ(w.list->currentRow(), 2);
   // Dropped on itself: nothing moves.
   const std::vector<std::string> before = w.Items();
   SendMouse(vp, QEvent::MouseButtonPress, r2, Qt::LeftButton);
   SendMouse(vp, QEvent::MouseButtonRelease, r2, Qt::NoButton);
   EXPECT_EQ(w.Items(), before);
   // Dropped below the last item: to the end.
-  w.lbox5_10->verticalScrollBar()->setValue(0);
+  w.list->verticalScrollBar()->setValue(0);
   SendMouse(vp, QEvent::MouseButtonPress, r0, Qt::LeftButton);
-  w.DropAt(QPoint(r0.x(), w.lbox5_10->visualItemRect(w.lbox5_10->item(8)).bottom() + 200));
+  w.DropAt(QPoint(r0.x(), w.list->visualItemRect(w.list->item(8)).bottom() + 200));
   EXPECT_EQ(w.Items().back(), before[0]);
 }
 
@@ -299,10 +299,10 @@ TEST(OrganiserWindow, AutoScrollAtTheEdges) {
   w.SetItems(items);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QScrollBar* bar = w.lbox5_10->verticalScrollBar();
+  QScrollBar* bar = w.list->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 2);
-  QWidget* vp = w.lbox5_10->viewport();
-  const QPoint r0 = w.lbox5_10->visualItemRect(w.lbox5_10->item(0)).center();
+  QWidget* vp = w.list->viewport();
+  const QPoint r0 = w.list->visualItemRect(w.list->item(0)).center();
   SendMouse(vp, QEvent::MouseButtonPress, r0, Qt::LeftButton);
   // Near the bottom edge: one row down per move.
   SendMouse(vp, QEvent::MouseMove, QPoint(r0.x(), vp->height() - 3), Qt::LeftButton);
@@ -337,10 +337,10 @@ class SelectionTree {
   std::string Tests() const { return dir.path().toStdString() + "/テスト"; }
   std::string ListFile() const { return dir.path().toStdString() + "/設定/ぺるもら特訓テスト.txt"; }
   void WriteList(bool master, bool grade3) {
-    SpecialTrainingTable t = MakeTokkunTable(Grades());
-    t.TokkunFolders[0].Enabled = master;
-    t.TokkunFolders[4].Enabled = grade3;
-    t.TokkunChanged = true;
+    SpecialTrainingTable t = MakeSpecialTrainingTable(Grades());
+    t.Folders[0].Enabled = master;
+    t.Folders[4].Enabled = grade3;
+    t.Changed = true;
     SaveSpecialTrainingList(t, ListFile());
   }
   TestSelectionHost Host() {
@@ -365,25 +365,25 @@ TEST(SelectionWatchList, ChoosingEntriesRootsTheTree) {
   w.SetWatchEntries({"10 さんすう\\たしざん.txt", "20 こくご", "消えた", "..\\..\\"});
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  EXPECT_EQ(w.cobTyuumoku->currentText(), QString::fromUtf8(kWatchAllTests));
-  w.cobTyuumokuChange(0);
+  EXPECT_EQ(w.watchListCombo->currentText(), QString::fromUtf8(kWatchAllTests));
+  w.WatchListChosen(0);
   EXPECT_EQ(w.RootFolder(), tree.Tests() + "/10 さんすう");
   EXPECT_EQ(w.SelectedTest, tree.Tests() + "/10 さんすう/たしざん.txt");
   EXPECT_EQ(w.ftvTestFolder->topLevelItem(0)->text(0), QStringLiteral("10 さんすう"));
-  w.cobTyuumokuChange(1);
+  w.WatchListChosen(1);
   EXPECT_EQ(w.RootFolder(), tree.Tests() + "/20 こくご");
   EXPECT_EQ(w.CurrentFolder, tree.Tests() + "/20 こくご");
   // A deleted folder and one outside the test folder root at the test folder.
-  w.cobTyuumokuChange(2);
+  w.WatchListChosen(2);
   EXPECT_EQ(w.RootFolder(), tree.Tests());
-  w.cobTyuumokuChange(3);
+  w.WatchListChosen(3);
   EXPECT_EQ(w.RootFolder(), tree.Tests());
   // The last chosen test, and the whole test folder.
   tree.lastChosen = tree.Tests() + "/20 こくご/かんじ.txt";
-  w.cobTyuumokuChange(4);
+  w.WatchListChosen(4);
   EXPECT_EQ(w.RootFolder(), tree.Tests() + "/20 こくご");
   EXPECT_EQ(w.SelectedTest, tree.lastChosen);
-  w.cobTyuumokuChange(5);
+  w.WatchListChosen(5);
   EXPECT_EQ(w.RootFolder(), tree.Tests());
   EXPECT_TRUE(boxes.records().empty());
 
@@ -391,13 +391,13 @@ TEST(SelectionWatchList, ChoosingEntriesRootsTheTree) {
   // selects the last entry.
   w.SelectFolderInTree(tree.Tests() + "/10 さんすう/ふくしゅう");
   w.AddCurrentFolderToWatchList();
-  EXPECT_EQ(w.cobTyuumoku->itemText(0), QStringLiteral("10 さんすう\\ふくしゅう"));
-  EXPECT_EQ(w.cobTyuumoku->currentIndex(), 0);
+  EXPECT_EQ(w.watchListCombo->itemText(0), QStringLiteral("10 さんすう\\ふくしゅう"));
+  EXPECT_EQ(w.watchListCombo->currentIndex(), 0);
   EXPECT_EQ(w.RootFolder(), tree.Tests());  // selected in code, not applied
   w.SelectFolderInTree(tree.Tests());
   w.AddCurrentFolderToWatchList();
-  EXPECT_EQ(w.cobTyuumoku->currentIndex(), w.cobTyuumoku->count() - 1);
-  EXPECT_EQ(w.cobTyuumoku->count(), 7);
+  EXPECT_EQ(w.watchListCombo->currentIndex(), w.watchListCombo->count() - 1);
+  EXPECT_EQ(w.watchListCombo->count(), 7);
 }
 
 // Folder names that differ only in case are two folders: clicking one in the
@@ -425,10 +425,10 @@ TEST(SelectionWatchList, FoldersDifferingInCaseAreTwoEntries) {
     SCOPED_TRACE(name);
     click(name);
     w.AddCurrentFolderToWatchList();
-    EXPECT_EQ(w.cobTyuumoku->itemText(0), QString::fromUtf8(name));
+    EXPECT_EQ(w.watchListCombo->itemText(0), QString::fromUtf8(name));
     EXPECT_EQ(w.CurrentFolder, tree.Tests() + "/" + name);
   }
-  EXPECT_EQ(w.cobTyuumoku->count(), 3);
+  EXPECT_EQ(w.watchListCombo->count(), 3);
 }
 
 // Another folder leaves no test selected: nothing of the test chosen before
@@ -440,9 +440,9 @@ TEST(SelectionWatchList, AnotherFolderClearsTheChosenTestsFields) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.SelectFolderInTree(tree.Tests() + "/10 さんすう");
-  ASSERT_GT(w.flb1->count(), 0);
-  const QRect r = w.flb1->visualItemRect(w.flb1->item(0));
-  QTest::mouseClick(w.flb1->viewport(), Qt::LeftButton, {}, r.center());
+  ASSERT_GT(w.testList->count(), 0);
+  const QRect r = w.testList->visualItemRect(w.testList->item(0));
+  QTest::mouseClick(w.testList->viewport(), Qt::LeftButton, {}, r.center());
   ASSERT_FALSE(w.answerableCountEdit->text().isEmpty());
   ASSERT_FALSE(w.lbTestUpdate->text().isEmpty());
   w.SelectFolderInTree(tree.Tests() + "/20 こくご");
@@ -458,34 +458,34 @@ TEST(SelectionWatchList, OrganiserOkAndCancel) {
   MessageTestHook boxes;
   TestSelectionWindow w(tree.Host());
   w.SetWatchEntries({"a", "b", "c"});
-  w.cobTyuumoku->setCurrentIndex(1);
+  w.watchListCombo->setCurrentIndex(1);
   // OK after deleting the selected entry leaves no selection.
   WatchListWindow::ShowHook() = [](WatchListWindow& o) {
     EXPECT_EQ(o.Items(), (std::vector<std::string>{"a", "b", "c"}));
-    o.lbox5_10->setCurrentRow(1);
-    o.bt10_DelClick();
+    o.list->setCurrentRow(1);
+    o.DeleteClicked();
     return 1;
   };
-  w.pmTyuumokuSub1Click();
+  w.OrganiseWatchList();
   EXPECT_EQ(w.WatchItems(), (std::vector<std::string>{"a", "c", kWatchLastChosen, kWatchAllTests}));
-  EXPECT_EQ(w.cobTyuumoku->currentIndex(), -1);
+  EXPECT_EQ(w.watchListCombo->currentIndex(), -1);
   // Cancel changes nothing; a fixed entry stays selected across OK.
-  w.cobTyuumoku->setCurrentIndex(3);
+  w.watchListCombo->setCurrentIndex(3);
   WatchListWindow::ShowHook() = [](WatchListWindow& o) {
-    o.lbox5_10->setCurrentRow(1);
-    o.bb10_UpClick();
+    o.list->setCurrentRow(1);
+    o.MoveUpClicked();
     return 2;
   };
-  w.pmTyuumokuSub1Click();
+  w.OrganiseWatchList();
   EXPECT_EQ(w.WatchItems()[0], "a");
   WatchListWindow::ShowHook() = [](WatchListWindow& o) {
-    o.lbox5_10->setCurrentRow(1);
-    o.bb10_UpClick();
+    o.list->setCurrentRow(1);
+    o.MoveUpClicked();
     return 1;
   };
-  w.pmTyuumokuSub1Click();
+  w.OrganiseWatchList();
   EXPECT_EQ(w.WatchItems(), (std::vector<std::string>{"c", "a", kWatchLastChosen, kWatchAllTests}));
-  EXPECT_EQ(w.cobTyuumoku->currentText(), QString::fromUtf8(kWatchAllTests));
+  EXPECT_EQ(w.watchListCombo->currentText(), QString::fromUtf8(kWatchAllTests));
   WatchListWindow::ShowHook() = nullptr;
 }
 
@@ -496,17 +496,17 @@ TEST(SelectionTraining, InForceForThePlayersGrade) {
   TestSelectionWindow w(tree.Host());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  EXPECT_TRUE(w.TokkunActive);
+  EXPECT_TRUE(w.TrainingActive);
   EXPECT_EQ(w.RootFolder(), tree.Tests() + "/91 特訓テスト/小３");
   EXPECT_EQ(w.ftvTestFolder->topLevelItem(0)->childCount(), 0);
-  EXPECT_TRUE(w.memoTokkunTitle->isVisible());
-  EXPECT_FALSE(w.cobTyuumoku->isVisible());
-  EXPECT_EQ(w.memoTokkunTitle->geometry(), w.cobTyuumoku->geometry());
-  EXPECT_EQ(w.flb1->count(), 1);
+  EXPECT_TRUE(w.trainingTitleText->isVisible());
+  EXPECT_FALSE(w.watchListCombo->isVisible());
+  EXPECT_EQ(w.trainingTitleText->geometry(), w.watchListCombo->geometry());
+  EXPECT_EQ(w.testList->count(), 1);
   // No right-click menu.
-  QTest::mouseClick(w.flb1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseClick(w.testList->viewport(), Qt::RightButton, {}, QPoint(5, 5));
   EXPECT_TRUE(boxes.saw("特訓テスト実施中は，右クリックメニューは使用できません。"));
-  EXPECT_FALSE(w.pmTokkun->isVisible());
+  EXPECT_FALSE(w.trainingMenu->isVisible());
   w.done(2);
 
   // Master switch off, or another grade: the whole test folder.
@@ -515,9 +515,9 @@ TEST(SelectionTraining, InForceForThePlayersGrade) {
     tree.WriteList(master, true);
     tree.grade = grade;
     w.show();
-    EXPECT_FALSE(w.TokkunActive) << grade;
+    EXPECT_FALSE(w.TrainingActive) << grade;
     EXPECT_EQ(w.RootFolder(), tree.Tests()) << grade;
-    EXPECT_TRUE(w.cobTyuumoku->isVisible()) << grade;
+    EXPECT_TRUE(w.watchListCombo->isVisible()) << grade;
     w.done(2);
   }
 }
@@ -531,70 +531,70 @@ TEST(SelectionTraining, PopupsInTeacherEditMode) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   // Outside teacher edit mode the special-training items stay hidden.
   w.SelectFolderInTree(tree.Tests() + "/91 特訓テスト");
-  w.pmTestFolderPopup();
-  EXPECT_FALSE(w.pmTestFolderSub2->isVisible());
-  EXPECT_FALSE(w.pmTestFolderN1->isVisible());
+  w.PrepareFolderMenu();
+  EXPECT_FALSE(w.trainingOnAction->isVisible());
+  EXPECT_FALSE(w.trainingSeparator->isVisible());
   w.SelectFolderInTree(tree.Tests() + "/10 さんすう");
-  w.flb1->setCurrentRow(0);
-  w.pmTokkunPopup();
-  EXPECT_FALSE(w.pmTokkunSub1->menuAction()->isVisible());
-  EXPECT_FALSE(w.pmTokkunSub2->menuAction()->isVisible());
-  EXPECT_TRUE(w.pmTokkunSub3->isVisible());
-  EXPECT_FALSE(w.pmTokkunN1->isVisible());
+  w.testList->setCurrentRow(0);
+  w.PrepareTrainingMenu();
+  EXPECT_FALSE(w.assignTrainingMenu->menuAction()->isVisible());
+  EXPECT_FALSE(w.releaseTrainingMenu->menuAction()->isVisible());
+  EXPECT_TRUE(w.addTestToWatchListAction->isVisible());
+  EXPECT_FALSE(w.trainingMenuSeparator->isVisible());
 
   tree.teacher = true;
   // The master switch's folder.
   w.SelectFolderInTree(tree.Tests() + "/91 特訓テスト");
-  w.pmTestFolderPopup();
-  EXPECT_TRUE(w.pmTestFolderSub2->isVisible());
-  EXPECT_TRUE(w.pmTestFolderN1->isVisible());
-  EXPECT_EQ(w.pmTestFolderSub2->text(), QStringLiteral("特訓テスト（全体設定） - 有効にする"));
-  EXPECT_EQ(w.pmTestFolderSub3->text(), QStringLiteral("特訓テスト（全体設定） - 無効にする"));
-  EXPECT_EQ(w.pmTestFolderSub3->toolTip(),
+  w.PrepareFolderMenu();
+  EXPECT_TRUE(w.trainingOnAction->isVisible());
+  EXPECT_TRUE(w.trainingSeparator->isVisible());
+  EXPECT_EQ(w.trainingOnAction->text(), QStringLiteral("特訓テスト（全体設定） - 有効にする"));
+  EXPECT_EQ(w.trainingOffAction->text(), QStringLiteral("特訓テスト（全体設定） - 無効にする"));
+  EXPECT_EQ(w.trainingOffAction->toolTip(),
             QStringLiteral("すべての学年について，特訓テストを実施しないようにします。"));
-  EXPECT_TRUE(w.pmTestFolderSub3->isChecked());
-  w.pmTestFolderSub2Click(w.pmTestFolderSub2);
+  EXPECT_TRUE(w.trainingOffAction->isChecked());
+  w.TrainingSwitchChosen(w.trainingOnAction);
   EXPECT_TRUE(boxes.records().empty());
   // A grade folder: switched on, the information box.
   w.SelectFolderInTree(tree.Tests() + "/91 特訓テスト/小３");
-  w.pmTestFolderPopup();
-  EXPECT_EQ(w.pmTestFolderSub2->text(), QStringLiteral("特訓テスト（学年設定） - この学年で実施する"));
-  EXPECT_EQ(w.pmTestFolderSub3->text(), QStringLiteral("特訓テスト（学年設定） - この学年では実施しない"));
-  EXPECT_TRUE(w.pmTestFolderSub3->isChecked());
-  w.pmTestFolderSub2Click(w.pmTestFolderSub2);
+  w.PrepareFolderMenu();
+  EXPECT_EQ(w.trainingOnAction->text(), QStringLiteral("特訓テスト（学年設定） - この学年で実施する"));
+  EXPECT_EQ(w.trainingOffAction->text(), QStringLiteral("特訓テスト（学年設定） - この学年では実施しない"));
+  EXPECT_TRUE(w.trainingOffAction->isChecked());
+  w.TrainingSwitchChosen(w.trainingOnAction);
   EXPECT_TRUE(boxes.saw("特訓テストを実施するには，「91 特訓テスト」フォルダの設定も有効にして下さい。"));
   EXPECT_EQ(boxes.records().back().kind, MsgKind::Information);
   // The close writes the changed flags.
   w.done(2);
-  SpecialTrainingTable back = MakeTokkunTable(Grades());
+  SpecialTrainingTable back = MakeSpecialTrainingTable(Grades());
   LoadSpecialTrainingList(back, tree.ListFile());
-  EXPECT_EQ(back.TokkunFolders[0].Enabled, 1);
-  EXPECT_EQ(back.TokkunFolders[4].Enabled, 1);
+  EXPECT_EQ(back.Folders[0].Enabled, 1);
+  EXPECT_EQ(back.Folders[4].Enabled, 1);
 
   // The test list's popup: designate outside, release inside.
   tree.grade = "";
   w.show();
   w.SelectFolderInTree(tree.Tests() + "/10 さんすう");
-  w.flb1->setCurrentRow(0);
-  w.pmTokkunPopup();
-  EXPECT_TRUE(w.pmTokkunSub1->menuAction()->isVisible());
-  EXPECT_FALSE(w.pmTokkunSub2->menuAction()->isVisible());
-  EXPECT_TRUE(w.pmTokkunN1->isVisible());
-  ASSERT_EQ(w.pmTokkunSub1->actions().size(), 14);
-  EXPECT_EQ(w.pmTokkunSub1->actions()[0]->text(), QStringLiteral("全学年"));
-  w.pmTokkunSub1->actions()[2]->trigger();  // 小２
+  w.testList->setCurrentRow(0);
+  w.PrepareTrainingMenu();
+  EXPECT_TRUE(w.assignTrainingMenu->menuAction()->isVisible());
+  EXPECT_FALSE(w.releaseTrainingMenu->menuAction()->isVisible());
+  EXPECT_TRUE(w.trainingMenuSeparator->isVisible());
+  ASSERT_EQ(w.assignTrainingMenu->actions().size(), 14);
+  EXPECT_EQ(w.assignTrainingMenu->actions()[0]->text(), QStringLiteral("全学年"));
+  w.assignTrainingMenu->actions()[2]->trigger();  // 小２
   EXPECT_TRUE(QFile::exists(QString::fromStdString(tree.Tests() + "/91 特訓テスト/小２/たしざん.txt")));
   EXPECT_TRUE(w.FolderExpanded(tree.Tests()));  // the tree was refreshed
   w.SelectFolderInTree(tree.Tests() + "/91 特訓テスト/小２");
-  w.flb1->setCurrentRow(0);
-  w.pmTokkunPopup();
-  EXPECT_TRUE(w.pmTokkunSub2->menuAction()->isVisible());
-  EXPECT_FALSE(w.pmTokkunSub1->menuAction()->isVisible());
-  EXPECT_FALSE(w.pmTokkunSub3->isVisible());
+  w.testList->setCurrentRow(0);
+  w.PrepareTrainingMenu();
+  EXPECT_TRUE(w.releaseTrainingMenu->menuAction()->isVisible());
+  EXPECT_FALSE(w.assignTrainingMenu->menuAction()->isVisible());
+  EXPECT_FALSE(w.addTestToWatchListAction->isVisible());
   // Releasing the grade's last test: folder removed, the special-training
   // folder selected, nothing asked.
   boxes.clear();
-  w.pmTokkunDelThis->trigger();
+  w.releaseThisTestAction->trigger();
   EXPECT_TRUE(boxes.records().empty());
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(tree.Tests() + "/91 特訓テスト/小２")));
   EXPECT_EQ(w.CurrentFolder, tree.Tests() + "/91 特訓テスト");
@@ -683,10 +683,10 @@ TEST_F(MainWatchList, EachPlayerFindsHisListAgain) {
 }
 
 TEST_F(MainWatchList, TrainingClosesATestOutsideAtThePlayerSwitch) {
-  SpecialTrainingTable t = MakeTokkunTable(Grades());
-  t.TokkunFolders[0].Enabled = 1;
-  t.TokkunFolders[4].Enabled = 1;
-  t.TokkunChanged = true;
+  SpecialTrainingTable t = MakeSpecialTrainingTable(Grades());
+  t.Folders[0].Enabled = 1;
+  t.Folders[4].Enabled = 1;
+  t.Changed = true;
   ASSERT_TRUE(SaveSpecialTrainingList(t, form->State().Paths.SpecialTrainingListFile));
   Choose(Player("たろう", "P0000000000000000001", 1));
   form->Test().testPath = folder.Path() + "/テスト/10 算数/たし算.txt";

@@ -51,7 +51,7 @@ int RunTraining(pmdev::Args& args) {
   const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(args.get("data", "."));
   const std::string file = paths.SpecialTrainingListFile;
   const std::string training = paths.TestsFolder + "/" + pm::kSpecialTrainingFolderName;
-  pm::SpecialTrainingTable table = pm::MakeTokkunTable(Grades());
+  pm::SpecialTrainingTable table = pm::MakeSpecialTrainingTable(Grades());
   pm::LoadSpecialTrainingList(table, file);
   const std::string action = args.at(0);
   if (action == "show") {
@@ -60,14 +60,14 @@ int RunTraining(pmdev::Args& args) {
     const std::string name = args.at(1);
     const int value = pmdev::IntArgument(args.at(2), "0|1");
     bool found = false;
-    for (pm::SpecialTrainingFolderEntry& f : table.TokkunFolders)
+    for (pm::SpecialTrainingFolderEntry& f : table.Folders)
       if (f.Name == name) {
         f.Enabled = static_cast<std::uint8_t>(value);
         found = true;
         break;
       }
     if (!found) throw pmdev::UsageError("no entry named " + name);
-    table.TokkunChanged = true;
+    table.Changed = true;
     pm::SaveSpecialTrainingList(table, file);
     PrintFile(args, file);
   } else if (action == "enter") {

@@ -90,17 +90,17 @@ class WatchListSession {
           throw pmdev::UsageError("add-test: no such test in the list: " + path);
         window.AddSelectedTestToWatchList();
       } else if (verb == "select") {
-        window.cobTyuumoku->setCurrentIndex(StepNumber(Rest(line, verb)));
+        window.watchListCombo->setCurrentIndex(StepNumber(Rest(line, verb)));
       } else if (verb == "apply") {
         const int index = StepNumber(Rest(line, verb));
-        window.cobTyuumoku->setCurrentIndex(index);
-        window.cobTyuumokuChange(index);
+        window.watchListCombo->setCurrentIndex(index);
+        window.WatchListChosen(index);
         const std::string test = window.SelectedListPath();
         pmdev::WriteOutputLine(args_, "root=" + Relative(tests_, window.RootFolder()) +
                                           " test=" + (test.empty() ? "-" : Relative(tests_, test)));
         continue;
       } else if (verb == "organise") {
-        window.pmTyuumokuSub1Click();
+        window.OrganiseWatchList();
       } else if (std::find(kWatchSteps.begin(), kWatchSteps.end(), verb) != kWatchSteps.end()) {
         throw pmdev::UsageError(verb + ": the organiser is not open");
       } else {
@@ -115,7 +115,7 @@ class WatchListSession {
  private:
   void PrintItems() {
     pmdev::WriteOutputLine(args_, "items=" + JoinBars(window_->WatchItems()) +
-                                      " selected=" + std::to_string(window_->cobTyuumoku->currentIndex()));
+                                      " selected=" + std::to_string(window_->watchListCombo->currentIndex()));
   }
 
   // The steps while the organiser is shown, up to its ok or cancel.
@@ -123,13 +123,13 @@ class WatchListSession {
     organiser.show();
     QApplication::processEvents();
     const auto rowPoint = [&organiser](int row) {
-      if (row < 0 || row >= organiser.lbox5_10->count())
-        return QPoint(2, organiser.lbox5_10->viewport()->height() - 2);
-      return organiser.lbox5_10->visualItemRect(organiser.lbox5_10->item(row)).center();
+      if (row < 0 || row >= organiser.list->count())
+        return QPoint(2, organiser.list->viewport()->height() - 2);
+      return organiser.list->visualItemRect(organiser.list->item(row)).center();
     };
     const auto select = [&organiser](int row) {
-      organiser.lbox5_10->setCurrentRow(row);
-      if (QListWidgetItem* item = organiser.lbox5_10->item(row)) item->setSelected(true);
+      organiser.list->setCurrentRow(row);
+      if (QListWidgetItem* item = organiser.list->item(row)) item->setSelected(true);
     };
     PrintList(organiser);
     while (next_ < lines_.size()) {
@@ -143,13 +143,13 @@ class WatchListSession {
       };
       if (verb == "up") {
         select(number(1));
-        organiser.bb10_UpClick();
+        organiser.MoveUpClicked();
       } else if (verb == "down") {
         select(number(1));
-        organiser.bb10_DownClick();
+        organiser.MoveDownClicked();
       } else if (verb == "delete") {
         select(number(1));
-        organiser.bt10_DelClick();
+        organiser.DeleteClicked();
       } else if (verb == "drop") {
         organiser.BeginDragAt(rowPoint(number(1)));
         organiser.DragOverAt(rowPoint(number(2)));
@@ -173,7 +173,7 @@ class WatchListSession {
 
   void PrintList(pm::WatchListWindow& organiser) {
     pmdev::WriteOutputLine(args_, "list=" + JoinBars(organiser.Items()) +
-                                      " selected=" + std::to_string(organiser.lbox5_10->currentRow()));
+                                      " selected=" + std::to_string(organiser.list->currentRow()));
   }
 
   pmdev::Args& args_;

@@ -75,8 +75,8 @@ PELMORA_DEV_WINDOW("TForm1.chosen", [](const std::string& dataDir) -> QWidget* {
       return;
     }
     w->SelectFolderInTree(QFileInfo(tests.front()).absolutePath().toStdString());
-    w->flb1->setCurrentRow(0);
-    w->flb1->item(0)->setSelected(true);
+    w->testList->setCurrentRow(0);
+    w->testList->item(0)->setSelected(true);
     w->btOKClick();
   });
   poll.start();
@@ -95,6 +95,6 @@ PELMORA_DEV_WINDOW("TFormTyuumokuSeiri", [](const std::string&) -> QWidget* {
   auto* window = new pm::WatchListWindow;
   window->SetItems({"10 さんすう\\たしざん", "10 さんすう\\ひきざん\\くりさがり.txt", "20 こくご\\かんじ",
                     "30 りか", "40 しゃかい\\ちず.txt", "50 えいご"});
-  window->lbox5_10->setCurrentRow(1);
+  window->list->setCurrentRow(1);
   return window;
 });

@@ -32,7 +32,7 @@ struct ViewerHost {
   std::function<void(MediaMode)> pauseResumeBgm = [](MediaMode) {};
   // Waits (n + 1) × 100 ms while messages run.
   std::function<void(int)> waitTenths;
-  // The check-practice automatic progress timer `tmAutoKakuren` runs.
+  // The check-practice automatic progress timer `autoProgressTimer` runs.
   std::function<bool()> autoProgressRunning = [] { return false; };
   // The main window and its question-picture panel (in the main window's
   // coordinates), for the sound player's first placement.
