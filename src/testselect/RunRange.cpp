@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QSpinBox>
 
-#include "foundation/controls/MyGauge.h"
+#include "foundation/controls/ValueGauge.h"
 #include "foundation/platform/Messages.h"
 #include "markup/LoadedTest.h"
 #include "testrun/RunState.h"
