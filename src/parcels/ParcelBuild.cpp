@@ -162,8 +162,8 @@ void ParcelCommands::btTestExportClick() {
     return;
   }
   if (!f.CheckFileSelection(list, false, false, true, "小包ファイルにするテストを選択して下さい。")) return;
-  if (list != f.mflb1 && list != f.mflb2 && list != f.mflbK1) return;
-  const bool fromCheckPage = list == f.mflbK1;
+  if (list != f.fileListA && list != f.fileListB && list != f.checkTestList) return;
+  const bool fromCheckPage = list == f.checkTestList;
   const std::string folder = NoSlash(base);
   // 3.
   int kind = 0;
@@ -450,16 +450,17 @@ void ParcelCommands::btTestExportClick() {
   };
   auto afterwards = [&](bool success) {
     // 26.
-    if (fromCheckPage) f.SetPage(f.ts5);
-    const bool usedA = fromCheckPage ? f.LinkedPane != 2 : list == f.mflb1;
-    PaneList* other = usedA ? static_cast<PaneList*>(f.mflb2) : f.mflb1;
+    if (fromCheckPage) f.SetPage(f.operationsPage);
+    const bool usedA = fromCheckPage ? f.LinkedPane != 2 : list == f.fileListA;
+    PaneList* other = usedA ? static_cast<PaneList*>(f.fileListB) : f.fileListA;
     other->setFocus();
     f.EnterControl(other);
     guide(success && !fromCheckPage ? 6 : 5);
   };
   // 21.
   if (!missing.empty()) {
-    const std::string pageCaption = f.pc1->tabText(f.pc1->indexOf(f.tsK)).trimmed().toStdString();
+    const std::string pageCaption =
+        f.pageTabs->tabText(f.pageTabs->indexOf(f.testCheckPage)).trimmed().toStdString();
     const std::string text =
         kind == kParcelMaps || kind == kParcelPicturesAndSounds
             ? "存在しないファイルがあるため，小包ファイルを作成できません。\r\n\r\n存在しないファイルを表示しますか。"
@@ -503,7 +504,7 @@ void ParcelCommands::btTestExportClick() {
     f.UndoKind = 7;
     f.UndoFile = parcelPath;
     f.btUndo->setEnabled(true);
-    f.UndoPage = f.pc1->currentWidget();
+    f.UndoPage = f.pageTabs->currentWidget();
     f.ShowInFolderPanes(7, parcelPath);
     upload = ShowMessage(MsgKind::Information,
                          "小包ファイルを作成しました。\r\n\r\n【小包ファイル名】\r\n" +
