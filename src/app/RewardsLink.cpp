@@ -187,7 +187,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   };
   title.finishKeyDown = [&form] { return form.Course().FinishKeyPending; };
   title.sendContestRecord = [&form] {
-    form.Services().exchange->ZenkokuSendRecord(
+    form.Services().exchange->SendContestRecord(
         2, form.Course().ClockText + form.Course().LastRunEnd.recordCounts);
   };
   title.drawSelectPrompt = [&form] { form.Course().DrawSelectPrompt(); };
@@ -254,7 +254,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
     form.Window().setWindowTitle(QString::fromStdString(text));
   };
   panel.restoreCaption = [&form] { form.SetCaption(); };
-  panel.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  panel.updateZenkokuButton = [&form] { form.Services().exchange->UpdateContestButton(); };
   panel.guideStep = [&form](int event, int task) { form.Services().guide->WelcomeGuideStep(task, event); };
   panel.dataPathAlive = [] { return CheckDataPathAlive(); };
   rewards->AttachRestTimePanel(c, screen->memoFruit, std::move(panel), [screen] { return screen->imlFruit; });
@@ -293,7 +293,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   games.takingPartInContest = [&form] {
     return form.State().ContestState == 0 && form.State().Settings.ContestGames;
   };
-  games.updateZenkokuButton = [&form](QPushButton*) { form.Services().exchange->UpdateZenkokuButton(); };
+  games.updateZenkokuButton = [&form](QPushButton*) { form.Services().exchange->UpdateContestButton(); };
   games.contestSite = [&form] {
     const QUrl home(QString::fromStdString(form.State().Settings.HomePage));
     return (home.scheme() + QStringLiteral("://") + home.host()).toStdString();
