@@ -77,11 +77,11 @@ void BM_ParcelBuild(benchmark::State& state) {
     state.PauseTiming();
     QFile::remove(QString::fromStdString(parcel));
     // The tests' pane active with every test selected, as the teacher leaves it.
-    form.ShowFolderInPane(form.mdlb1, host.paths.TestsFolder, {});
-    form.mflb1->setFocus();
-    form.EnterControl(form.mflb1);
+    form.ShowFolderInPane(form.folderListA, host.paths.TestsFolder, {});
+    form.fileListA->setFocus();
+    form.EnterControl(form.fileListA);
     form.btSelectAllClick(true);
-    form.mflb1->SetFocusedRow(0);
+    form.fileListA->SetFocusedRow(0);
     pm::MessageTestHook answers;
     answers.answerQuestionsOnly(true);
     answers.answer(pm::MsgResult::Yes);

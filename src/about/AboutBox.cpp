@@ -123,8 +123,8 @@ AboutBox::AboutBox(QWidget* owner) : KeyPreviewDialog(owner) {
   bevel->setFrameShape(QFrame::Box);
   bevel->setFrameShadow(QFrame::Sunken);
   bevel->setGeometry(8, 8, 384, 236);
-  Image1 = Label(this, "Image1", {}, {20, 20, 120, 120});
-  Image1->setPixmap(QPixmap::fromImage(ProgramPicture(120)));
+  programPicture = Label(this, "Image1", {}, {20, 20, 120, 120});
+  programPicture->setPixmap(QPixmap::fromImage(ProgramPicture(120)));
   lbAboutMes = Label(this, "lbAboutMes", QStringLiteral("-"), {14, 148, 132, 20});
   lbAboutMes->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 

@@ -22,7 +22,7 @@ class AboutBox : public KeyPreviewDialog {
   // Fills the labels as the close button's right click does.
   void Fill(const AboutTexts& texts);
 
-  QLabel* Image1 = nullptr;
+  QLabel* programPicture = nullptr;
   QLabel* lbVersion = nullptr;
   QLabel* lbNewVer = nullptr;
   ColumnLabel* lbWeb = nullptr;

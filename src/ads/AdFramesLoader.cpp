@@ -26,7 +26,8 @@ std::string FirstLine(const std::string& text) {
 
 void LoadAdFrames(AdFrames& frames, const std::string& picturesSoundsFolder, const SiteFileFetcher& fetch,
                   QDate today, const LoadTimeIsUp& timeIsUp) {
-  // 1.
+  // The WebCM folder below the pictures-and-sounds folder; every frame hidden
+  // until the list says otherwise.
   QDir folder(QString::fromStdString(picturesSoundsFolder));
   folder.mkpath(QStringLiteral("WebCM"));
   const QString webcm = folder.filePath(QStringLiteral("WebCM"));
@@ -34,12 +35,13 @@ void LoadAdFrames(AdFrames& frames, const std::string& picturesSoundsFolder, con
   for (AdRecord& r : frames.records) r.shown = false;
   const bool hadList = QFile::exists(listPath);
   const std::string oldHeader = hadList ? FirstLine(ReadText(listPath)) : std::string();
-  // 2.
+  // Without the site's list no frame shows a picture.
   if (!fetch || !fetch("room5/webcm/info.txt", listPath.toStdString())) {
     for (AdRecord& r : frames.records) r.picture = QImage();
     return;
   }
-  // 3. The list, written back once with CR LF line ends.
+  // The list, written back once with CR LF line ends; a picture is fetched
+  // again when the list's header changed or it is not here.
   const AdListText list = ParseAdList(ReadText(listPath));
   {
     std::string text = ReadText(listPath), crlf;
@@ -68,7 +70,7 @@ void LoadAdFrames(AdFrames& frames, const std::string& picturesSoundsFolder, con
         r.picture = reader.read().convertToFormat(QImage::Format_RGB888);
       }
     }
-    // 4.
+    // Whether the frame shows today; a fresh picture waits before it scrolls.
     r.shown = IsAdShown(r, today);
     r.scrollOffset = 0;
     r.startDelay = fresh ? -30 : 0;

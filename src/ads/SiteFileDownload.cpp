@@ -13,7 +13,7 @@ namespace {
 
 bool DownloadFrom(const ServiceEndpoint& endpoint, const std::string& src, const std::string& localFile,
                   const WebServiceConfig& config, DownloadErrors errors) {
-  WebServiceExchange exchange(WebWindow::Form1);
+  WebServiceExchange exchange(WebWindow::Main);
   exchange.ApplyConfig(config);
   exchange.SetBoundary(MakeFormBoundary());
   exchange.StartRequest(endpoint, "/myurldownload.php",

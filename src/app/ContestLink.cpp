@@ -96,16 +96,16 @@ class ContestExchange : public ExchangeServices {
   }
   ~ContestExchange() override { Contests().erase(&form_); }
 
-  std::pair<int, int> ZenkokuRegisterPlayer(const User& user, int mode) override {
+  std::pair<int, int> RegisterContestPlayer(const User& user, int mode) override {
     return contest_.RegisterContestPlayer(user, mode);
   }
-  void ZenkokuSendRecord(int kind, const std::string& text) override {
+  void SendContestRecord(int kind, const std::string& text) override {
     contest_.SendContestRecord(kind, text);
   }
-  bool CheckZenkokuAvailable(bool contestRequired, bool message, bool /*participation*/) override {
+  bool CheckContestAvailable(bool contestRequired, bool message, bool /*participation*/) override {
     return contest_.CheckContestAvailable(contestRequired, message);
   }
-  void UpdateZenkokuButton() override {
+  void UpdateContestButton() override {
     MainScreen* screen = form_.Screen();
     if (!screen) return;
     auto apply = [](QPushButton* button, ContestGlyph glyph) {
@@ -330,7 +330,7 @@ void LinkContest(MainWindowHost& form) {
   host.showHelp = [&s](const std::string& window) {
     ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = window}), s.ServerFlag);
   };
-  host.updateContestButtons = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  host.updateContestButtons = [&form] { form.Services().exchange->UpdateContestButton(); };
   host.applyContestSettings = [&form](const std::string& data) { ApplyContestSettings(form, data); };
   // TODO(pelmora): the rewards' chance sound plays "RURETCHANCE" on the first
   // call after a test starts; until they offer it the contest plays the entry chime.

@@ -58,7 +58,7 @@ QWidget* CreateDownloadWindow(ShellHost& form) {
   if (MaterialManagerWindow* manager = MaterialManager())
     QObject::connect(manager->btDownload, &QPushButton::clicked, window, [&form, manager, window] {
       DownloadIntoMaterialManager(*manager, *window, [&form] {
-        return form.Services().exchange->CheckZenkokuAvailable(false, true,
+        return form.Services().exchange->CheckContestAvailable(false, true,
                                                                form.State().Settings.ContestParticipation);
       });
     });

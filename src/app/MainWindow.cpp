@@ -305,7 +305,7 @@ void MainWindow::MakeRunCourse() {
   course.rewards = neighbours_.runRewards.get();
   course.random = [](int n) { return Random(n); };
   course.sendContest = [this](int kind, const std::string& text) {
-    neighbours_.exchange->ZenkokuSendRecord(kind, text);
+    neighbours_.exchange->SendContestRecord(kind, text);
   };
   course.stopQuestionSound = [this] { StopQuestionSound(); };
   course.guideButtonClick = [this] { neighbours_.guide->bbBeginnerClick(); };
@@ -408,8 +408,8 @@ void MainWindow::LoadSettingsAtStart(const StartOptions& options) {
 
 void MainWindow::FinishStart() {
   // The mode buttons unlit; the status bar shows the hint button's hint.
-  neighbours_.testRun->DrawModeButtonCaption(TestRunServices::ModeButton::Kakunin, false);
-  neighbours_.testRun->DrawModeButtonCaption(TestRunServices::ModeButton::Rensyuu, false);
+  neighbours_.testRun->DrawModeButtonCaption(TestRunServices::ModeButton::Check, false);
+  neighbours_.testRun->DrawModeButtonCaption(TestRunServices::ModeButton::Practice, false);
   hintBar_->showMessage(QString::fromUtf8(kHintButtonHint));
 
   // The server starts the connected-PC lists afresh.
@@ -455,7 +455,7 @@ void MainWindow::FormShow() {
       FirstShowSteps();
     }
   }
-  neighbours_.exchange->UpdateZenkokuButton();
+  neighbours_.exchange->UpdateContestButton();
 }
 
 void MainWindow::LayOutForScreen() {
@@ -467,7 +467,7 @@ void MainWindow::LayOutForScreen() {
 void MainWindow::FirstShowSteps() {
   if (state_.Settings.ContestParticipation) {
     state_.ContestState =
-        static_cast<std::uint8_t>(neighbours_.exchange->ZenkokuRegisterPlayer(state_.CurrentUser, 0).first);
+        static_cast<std::uint8_t>(neighbours_.exchange->RegisterContestPlayer(state_.CurrentUser, 0).first);
   } else {
     state_.ContestState = 2;
   }
@@ -546,7 +546,7 @@ void MainWindow::FinishDeferredStart() {
   create();
   if (state_.FirstShowPending && isVisible()) {
     FirstShowSteps();
-    neighbours_.exchange->UpdateZenkokuButton();
+    neighbours_.exchange->UpdateContestButton();
   }
 }
 
@@ -554,7 +554,7 @@ void MainWindow::OpenWebPage(const WebPageRequest& request) {
   WebPageEnvironment env;
   env.browserMode = state_.Settings.BrowserMode;
   env.checkConnected = [this] {
-    return neighbours_.exchange->CheckZenkokuAvailable(false, true, state_.Settings.ContestParticipation);
+    return neighbours_.exchange->CheckContestAvailable(false, true, state_.Settings.ContestParticipation);
   };
   env.openOutside = [](const QUrl& url) { return OpenInDesktopBrowser(url); };
   env.openBuiltIn = [this](const WebPageRequest& r) { neighbours_.exchange->ShowBrowser(r); };

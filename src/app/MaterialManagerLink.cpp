@@ -150,7 +150,7 @@ void ShowEditorMaterialInfo(MainWindowHost& form) {
     // of its own, kept until the program ends.
     dialog = static_cast<MaterialInfoWindow*>(CreateMaterialInfoWindow(form));
   }
-  SozaiInfoSource source;
+  MaterialCheckSource source;
   source.pageText = editor->TestRichEdit()->Text().toStdString();
   source.testVersion = editor->TestRichEdit()->TestVersion;
   source.furiganaName = editor->ParaForm()->edFuriganaFile->text().toStdString();
@@ -190,7 +190,7 @@ QWidget* CreateMaterialManagerWindow(MainWindowHost& form) {
       progress->Close();
     } else if (!progress->Window()) {
       QWidget* modal = QApplication::activeModalWidget();
-      progress->Show(modal && modal != window ? modal : window->pc1->currentWidget(), text);
+      progress->Show(modal && modal != window ? modal : window->pageTabs->currentWidget(), text);
     } else {
       progress->Update(text.substr(text.rfind(' ') + 1));
     }

@@ -52,14 +52,14 @@ struct SoundViewerRequest {
 // `BgmFolderDialog` while it is shown.
 struct BgmChooserState {
   bool visible = false;
-  std::string folder;                // the folder of its file list mflb1
+  std::string folder;                // the folder of its file list (fileList)
   std::vector<std::string> entries;  // the list's entries ("★ " marks the playing one)
   int itemIndex = -1;                // the selected entry
   int tag = 0;                       // position in the shuffled order
   int playingIndex = -1;
   bool random = false;                      // "ランダム再生"
   bool restoreRemembered = false;           // the remembered BGM is to come back
-  int barMax = 0, barLine = 0, barPos = 0;  // its position bar mtb1
+  int barMax = 0, barLine = 0, barPos = 0;  // its position bar (positionSlider)
 };
 
 // The windows that show a question's media beyond the main window. The

@@ -194,7 +194,7 @@ void AddTitleDrawing(MainWindowHost& form, TitleHost& title) {
   };
   title.finishKeyDown = [&form] { return form.Course().FinishKeyPending; };
   title.sendContestRecord = [&form] {
-    form.Services().exchange->ZenkokuSendRecord(
+    form.Services().exchange->SendContestRecord(
         2, form.Course().ClockText + form.Course().LastRunEnd.recordCounts);
   };
   title.drawSelectPrompt = [&form] { form.Course().DrawSelectPrompt(); };
@@ -266,7 +266,7 @@ void AttachRestTimePanel(MainWindowHost& form, MainRewards& rewards) {
     form.Window().setWindowTitle(QString::fromStdString(text));
   };
   panel.restoreCaption = [&form] { form.SetCaption(); };
-  panel.updateContestButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  panel.updateContestButton = [&form] { form.Services().exchange->UpdateContestButton(); };
   panel.guideStep = [&form](int event, int task) { form.Services().guide->WelcomeGuideStep(task, event); };
   panel.dataPathAlive = [] { return CheckDataPathAlive(); };
   rewards.AttachRestTimePanel(c, screen->memoFruit, std::move(panel), [screen] { return screen->imlFruit; });
@@ -309,7 +309,7 @@ GameDataHost GameDataHostOf(MainWindowHost& form) {
   games.takingPartInContest = [&form] {
     return form.State().ContestState == 0 && form.State().Settings.ContestGames;
   };
-  games.updateContestButton = [&form](QPushButton*) { form.Services().exchange->UpdateZenkokuButton(); };
+  games.updateContestButton = [&form](QPushButton*) { form.Services().exchange->UpdateContestButton(); };
   games.contestSite = [&form] {
     const QUrl home(QString::fromStdString(form.State().Settings.HomePage));
     return (home.scheme() + QStringLiteral("://") + home.host()).toStdString();

@@ -87,11 +87,11 @@ SettingsWindowHost MakeSettingsWindowHost(ShellHost& form) {
   // The standings keep their result as OwnLineShown of the league file.
   h.showLeagueStandings = [&form] { form.Services().rewards->ShowLeagueStandings(0, 0); };
   h.zenkokuRegisterPlayer = [&form](int checkMode) {
-    const auto result = form.Services().exchange->ZenkokuRegisterPlayer(form.State().CurrentUser, checkMode);
+    const auto result = form.Services().exchange->RegisterContestPlayer(form.State().CurrentUser, checkMode);
     (checkMode == 0 ? form.State().ContestState : form.State().PlayerContestState) =
         static_cast<std::uint8_t>(result.first);
   };
-  h.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  h.updateZenkokuButton = [&form] { form.Services().exchange->UpdateContestButton(); };
   return h;
 }
 

@@ -410,7 +410,7 @@ TestSelectionHost MakeTestSelectionHost(MainWindowHost& form) {
     ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = "TForm2"}), s.ServerFlag);
   };
   h.internetAvailable = [&form] {
-    return form.Services().exchange->CheckZenkokuAvailable(false, true,
+    return form.Services().exchange->CheckContestAvailable(false, true,
                                                            form.State().Settings.ContestParticipation);
   };
   h.guideStep = [&form](int event, int step) { form.Services().guide->WelcomeGuideStep(event, step); };

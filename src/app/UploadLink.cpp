@@ -54,7 +54,7 @@ QWidget* CreateUploadWindow(ShellHost& form) {
   host.contestState = [&s] { return static_cast<int>(s.ContestState); };
   host.currentUser = [&s] { return s.CurrentUser; };
   host.contestReachable = [&form] {
-    return form.Services().exchange->CheckZenkokuAvailable(true, false,
+    return form.Services().exchange->CheckContestAvailable(true, false,
                                                            form.State().Settings.ContestParticipation);
   };
   // The list goes through a local file of the settings folder. It is the
@@ -77,7 +77,7 @@ QWidget* CreateUploadWindow(ShellHost& form) {
     return window->PickedUser;
   };
   host.playerRegistered = [&form](const User& user) {
-    return form.Services().exchange->ZenkokuRegisterPlayer(user, 2).first == 0;
+    return form.Services().exchange->RegisterContestPlayer(user, 2).first == 0;
   };
   host.programFolder = s.Paths.ProgramFolder;
   host.guideStep = [&form](int event, int step) { form.Services().guide->WelcomeGuideStep(event, step); };
@@ -95,7 +95,7 @@ QWidget* CreateUploadWindow(ShellHost& form) {
   if (MaterialManagerWindow* manager = MaterialManager()) {
     UploadCommandContext context;
     context.available = [&form] {
-      return form.Services().exchange->CheckZenkokuAvailable(true, true,
+      return form.Services().exchange->CheckContestAvailable(true, true,
                                                              form.State().Settings.ContestParticipation);
     };
     context.playerState = [&s] { return static_cast<int>(s.PlayerContestState); };

@@ -649,9 +649,9 @@ PlayerSwitchHost PlayerSwitchHostOf(MainWindowHost& form, WorkingState& w) {
   };
   p.loadOperationState = [&form](const std::string& name) { LoadOperationStateOf(form, name); };
   p.registerPlayerForContest = [&form](const User& user) {
-    return form.Services().exchange->ZenkokuRegisterPlayer(user, 2).first;
+    return form.Services().exchange->RegisterContestPlayer(user, 2).first;
   };
-  p.updateContestButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  p.updateContestButton = [&form] { form.Services().exchange->UpdateContestButton(); };
   p.repaint = [&form] { form.Window().update(); };
   p.saveTreasureData = [&form] {
     TreasureHuntServices& trip = *form.Services().treasure;

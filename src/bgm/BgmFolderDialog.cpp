@@ -56,45 +56,45 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   setToolTip(QStringLiteral(
       "【ｷｰﾎﾞｰﾄﾞ】●ボタン選択<Tab>, ●ドライブ一覧・BGMフォルダ一覧選択<Ctrl>, ●BGMファイル一覧選択<Alt>, ●OK <F4>,<Enter>, ●ｷｬﾝｾﾙ <Esc>"));
 
-  mdcb1 = new DriveComboBox(this);
-  mdcb1->setObjectName(QStringLiteral("mdcb1"));
-  mdcb1->setToolTip(QStringLiteral(
+  driveCombo = new DriveComboBox(this);
+  driveCombo->setObjectName(QStringLiteral("mdcb1"));
+  driveCombo->setToolTip(QStringLiteral(
       "ドライブ一覧 … BGMフォルダパスのドライブ部分です。「BGM標準フォルダ」以外はローカルドライブです。　【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，項目一覧の開閉<→><←>"));
   lbDir = new QLabel(this);
   lbDir->setObjectName(QStringLiteral("lbDir"));
 
-  sp1 = new QSplitter(Qt::Vertical, this);
-  sp1->setObjectName(QStringLiteral("sp1"));
-  sp1->setChildrenCollapsible(false);
-  mdlb1 = new DirectoryListBox(sp1);
-  mdlb1->setObjectName(QStringLiteral("mdlb1"));
-  mdlb1->ClickMode = DirectoryListBox::cmClick;
-  mdlb1->setMinimumHeight(110);
-  Paint(mdlb1, QColor(0xFF, 0xFF, 0xC8));
-  mdlb1->setToolTip(QStringLiteral(
+  folderFileSplitter = new QSplitter(Qt::Vertical, this);
+  folderFileSplitter->setObjectName(QStringLiteral("sp1"));
+  folderFileSplitter->setChildrenCollapsible(false);
+  folderList = new DirectoryListBox(folderFileSplitter);
+  folderList->setObjectName(QStringLiteral("mdlb1"));
+  folderList->ClickMode = DirectoryListBox::cmClick;
+  folderList->setMinimumHeight(110);
+  Paint(folderList, QColor(0xFF, 0xFF, 0xC8));
+  folderList->setToolTip(QStringLiteral(
       "BGMフォルダ一覧 … 再生するBGMフォルダを選択します。フォルダ名をクリックするとフォルダを開閉します。　【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，フォルダ開閉<→><←>"));
-  pn2 = new QWidget(sp1);
-  pn2->setObjectName(QStringLiteral("pn2"));
-  pn2->setMinimumHeight(110);
-  auto* pnLayout = new QVBoxLayout(pn2);
+  filePanel = new QWidget(folderFileSplitter);
+  filePanel->setObjectName(QStringLiteral("pn2"));
+  filePanel->setMinimumHeight(110);
+  auto* pnLayout = new QVBoxLayout(filePanel);
   pnLayout->setContentsMargins(0, 0, 0, 0);
   pnLayout->setSpacing(0);
-  Label1 = new QLabel(QStringLiteral("BGMファイル"), pn2);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Paint(Label1, QColor(0xE0, 0xFF, 0xFF));
-  mflb1 = new FileListBox(pn2);
-  mflb1->setObjectName(QStringLiteral("mflb1"));
-  mflb1->Extensions = host_.soundExtensions;
-  Paint(mflb1, QColor(0xE0, 0xFF, 0xFF));
-  mflb1->setToolTip(QStringLiteral(
+  filesCaption = new QLabel(QStringLiteral("BGMファイル"), filePanel);
+  filesCaption->setObjectName(QStringLiteral("Label1"));
+  Paint(filesCaption, QColor(0xE0, 0xFF, 0xFF));
+  fileList = new FileListBox(filePanel);
+  fileList->setObjectName(QStringLiteral("mflb1"));
+  fileList->Extensions = host_.soundExtensions;
+  Paint(fileList, QColor(0xE0, 0xFF, 0xFF));
+  fileList->setToolTip(QStringLiteral(
       "BGMファイル一覧 … BGMフォルダにあるファイルです。ここを表示した状態で[OK]すると，選択したファイルからBGMを再生します。【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，再生<→>，中止<←>"));
-  pnLayout->addWidget(Label1);
-  pnLayout->addWidget(mflb1);
-  sp1->addWidget(mdlb1);
-  sp1->addWidget(pn2);
-  mdcb1->DirList = mdlb1;
-  mdlb1->MyFileList = mflb1;
-  mdlb1->MyDirLabel = lbDir;
+  pnLayout->addWidget(filesCaption);
+  pnLayout->addWidget(fileList);
+  folderFileSplitter->addWidget(folderList);
+  folderFileSplitter->addWidget(filePanel);
+  driveCombo->DirList = folderList;
+  folderList->MyFileList = fileList;
+  folderList->MyDirLabel = lbDir;
 
   bbStop = new QPushButton(QStringLiteral("■ 中止"), this);
   bbStop->setObjectName(QStringLiteral("bbStop"));
@@ -117,11 +117,11 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   cbRandomPlay = new QCheckBox(QStringLiteral("ランダム再生"), this);
   cbRandomPlay->setObjectName(QStringLiteral("cbRandomPlay"));
   cbRandomPlay->setToolTip(QStringLiteral("BGMランダム再生 … BGMファイルの再生順序をランダムにします。"));
-  lbmtb1 = new QLabel(QStringLiteral("再生位置"), this);
-  lbmtb1->setObjectName(QStringLiteral("lbmtb1"));
-  mtb1 = new QSlider(Qt::Horizontal, this);
-  mtb1->setObjectName(QStringLiteral("mtb1"));
-  for (QWidget* w : {static_cast<QWidget*>(mtb1), static_cast<QWidget*>(lbmtb1)})
+  positionCaption = new QLabel(QStringLiteral("再生位置"), this);
+  positionCaption->setObjectName(QStringLiteral("lbmtb1"));
+  positionSlider = new QSlider(Qt::Horizontal, this);
+  positionSlider->setObjectName(QStringLiteral("mtb1"));
+  for (QWidget* w : {static_cast<QWidget*>(positionSlider), static_cast<QWidget*>(positionCaption)})
     w->setToolTip(QStringLiteral("再生中の音声の再生位置を変更します。"));
   lbVol = new QLabel(QStringLiteral("音量"), this);
   lbVol->setObjectName(QStringLiteral("lbVol"));
@@ -146,17 +146,17 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->setSpacing(5);
-  root->addWidget(mdcb1);
+  root->addWidget(driveCombo);
   root->addWidget(lbDir);
-  root->addWidget(sp1, 1);
+  root->addWidget(folderFileSplitter, 1);
   auto* play = new QHBoxLayout;
   play->addWidget(bbStop);
   play->addWidget(bbBGM);
   play->addWidget(lbPlayFN, 1);
   root->addLayout(play);
   auto* pos = new QHBoxLayout;
-  pos->addWidget(lbmtb1);
-  pos->addWidget(mtb1, 1);
+  pos->addWidget(positionCaption);
+  pos->addWidget(positionSlider, 1);
   root->addLayout(pos);
   auto* switches = new QHBoxLayout;
   switches->addWidget(cbShowFiles);
@@ -175,11 +175,11 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   resize(440, 500);
   setMinimumSize(440, 500);  // the design size is the least
 
-  mdcb1->ConfirmPassword = [this] { return ConfirmTeacherPassword(); };
-  connect(mdcb1, &QComboBox::activated, this, [this] { mdlb1->setFocus(); });
-  mdlb1->OnChange = [this] { mdlb1Change(); };
-  connect(mflb1, &QListWidget::currentRowChanged, this, [this] { mflb1Change(); });
-  connect(mflb1, &QListWidget::itemDoubleClicked, this, [this] { mflb1DblClick(); });
+  driveCombo->ConfirmPassword = [this] { return ConfirmTeacherPassword(); };
+  connect(driveCombo, &QComboBox::activated, this, [this] { folderList->setFocus(); });
+  folderList->OnChange = [this] { folderListChange(); };
+  connect(fileList, &QListWidget::currentRowChanged, this, [this] { fileListChange(); });
+  connect(fileList, &QListWidget::itemDoubleClicked, this, [this] { fileListDblClick(); });
   connect(bbStop, &QPushButton::clicked, this, &BgmFolderDialog::bbStopClick);
   connect(bbBGM, &QPushButton::clicked, this, &BgmFolderDialog::bbBGMClick);
   bbBGM->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -188,11 +188,11 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   connect(cbShowFiles, &QCheckBox::toggled, this, &BgmFolderDialog::cbShowFilesClick);
   connect(cbRandomPlay, &QCheckBox::toggled, this, &BgmFolderDialog::cbRandomPlayClick);
   connect(udVolume, &QSpinBox::valueChanged, this, &BgmFolderDialog::udVolumeClick);
-  connect(mtb1, &QSlider::valueChanged, this, &BgmFolderDialog::mtb1Change);
+  connect(positionSlider, &QSlider::valueChanged, this, &BgmFolderDialog::positionSliderChange);
   connect(btOK, &QPushButton::clicked, this, &BgmFolderDialog::btOKClick);
   connect(btCancel, &QPushButton::clicked, this, &BgmFolderDialog::btCancelClick);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-  pn2->setVisible(false);
+  filePanel->setVisible(false);
 }
 
 BgmFolderDialog::~BgmFolderDialog() {
@@ -206,17 +206,31 @@ void BgmFolderDialog::showEvent(QShowEvent* event) {
 
 void BgmFolderDialog::FormShow() {
   modalResult_ = 0;
-  // 1: the drive box is set up at the first showing (and after a player change).
+  SetUpDriveBox();
+  // The drive box stays quiet until the window is filled.
+  const QSignalBlocker blockDrive(driveCombo);
+  ShowFolderOfCurrentFile();
+  ListFilesWithCurrentChosen();
+  if (host_.player && host_.player->IsOpen()) SetBar();
+  cbRandomPlayClick();
+  FollowPlayerEnd();
+  if (udVolume->value() >= 0) lbVolume->setText(QString::number(udVolume->value()));
+}
+
+// The drive box is filled at the first showing (and after a player change);
+// a change of drive asks for the teacher password unless drives are free.
+void BgmFolderDialog::SetUpDriveBox() {
   if (FirstShow) {
-    mdcb1->SetDrives(DriveComboBox::MountedDrives());
-    mdcb1->SetSpecialEntry(StandardCaption, StandardFolder);
+    driveCombo->SetDrives(DriveComboBox::MountedDrives());
+    driveCombo->SetSpecialEntry(StandardCaption, StandardFolder);
     FirstShow = false;
   }
-  // 2.
-  mdcb1->MyCheckChangePW = !DriveChangeFree;
-  // 3: the folder of the current file, or the standard folder.
+  driveCombo->MyCheckChangePW = !DriveChangeFree;
+}
+
+// The folder of the current file, or the standard folder.
+void BgmFolderDialog::ShowFolderOfCurrentFile() {
   const QFileInfo current(Q(CurrentFile));
-  const QSignalBlocker blockDrive(mdcb1);
   if (!CurrentFile.empty() && current.exists()) {
     const QString standard = QDir::cleanPath(Q(StandardFolder));
     const QString rel = QDir(standard).relativeFilePath(current.absoluteFilePath());
@@ -224,31 +238,32 @@ void BgmFolderDialog::FormShow() {
         !StandardFolder.empty() && !rel.startsWith("..") &&
         QDir::cleanPath(standard + "/" + rel).compare(current.absoluteFilePath(), Qt::CaseInsensitive) == 0;
     if (inStandard) {
-      mdlb1->SetRootDirectory(StandardFolder);
-      mdcb1->setCurrentIndex(mdcb1->count() - 1);
+      folderList->SetRootDirectory(StandardFolder);
+      driveCombo->setCurrentIndex(driveCombo->count() - 1);
     } else {
-      const int drive = mdcb1->DriveComboIndexOf(current.absolutePath().toStdString());
-      mdlb1->SetRootDirectory(drive >= 0 ? mdcb1->EntryFolder(drive) : std::string("/"));
-      mdcb1->setCurrentIndex(drive);
+      const int drive = driveCombo->DriveComboIndexOf(current.absolutePath().toStdString());
+      folderList->SetRootDirectory(drive >= 0 ? driveCombo->EntryFolder(drive) : std::string("/"));
+      driveCombo->setCurrentIndex(drive);
     }
-    mdlb1->SetDirectory(current.absolutePath().toStdString());
+    folderList->SetDirectory(current.absolutePath().toStdString());
   } else {
     lbPlayFN->clear();
-    mdlb1->SetRootDirectory(StandardFolder);
-    mdcb1->setCurrentIndex(mdcb1->count() - 1);
+    folderList->SetRootDirectory(StandardFolder);
+    driveCombo->setCurrentIndex(driveCombo->count() - 1);
   }
-  // 4.
-  mdlb1->OpenFolder(mdlb1->Directory(), true);
-  const QString name = current.fileName();
-  for (int i = 0; i < mflb1->count(); ++i)
-    if (!name.isEmpty() && mflb1->item(i)->text() == name) mflb1->setCurrentRow(i);
+}
+
+void BgmFolderDialog::ListFilesWithCurrentChosen() {
+  folderList->OpenFolder(folderList->Directory(), true);
+  const QString name = QFileInfo(Q(CurrentFile)).fileName();
+  for (int i = 0; i < fileList->count(); ++i)
+    if (!name.isEmpty() && fileList->item(i)->text() == name) fileList->setCurrentRow(i);
   cbShowFilesClick();
   PlaybackChanged = false;
-  // 5.
-  if (host_.player && host_.player->IsOpen()) SetBar();
-  // 6.
-  cbRandomPlayClick();
-  // The end of a file while the window shows plays the next entry here.
+}
+
+// The end of a file while the window shows plays the next entry here.
+void BgmFolderDialog::FollowPlayerEnd() {
   if (host_.player && !mainOnNotify_) {
     mainOnNotify_ = host_.player->OnNotify;
     host_.player->OnNotify = [this](MediaPlayer& p, MediaNotifyValue v) {
@@ -258,23 +273,22 @@ void BgmFolderDialog::FormShow() {
         mainOnNotify_(p, v);
     };
   }
-  if (udVolume->value() >= 0) lbVolume->setText(QString::number(udVolume->value()));
 }
 
 void BgmFolderDialog::SetBar() {
-  const QSignalBlocker block(mtb1);
+  const QSignalBlocker block(positionSlider);
   const int max = static_cast<int>(host_.player->Length());
-  mtb1->setMaximum(max);
-  mtb1->setSingleStep(std::max(1, max / 10));
-  mtb1->setPageStep(std::max(1, max / 10));
-  mtb1->setValue(0);
+  positionSlider->setMaximum(max);
+  positionSlider->setSingleStep(std::max(1, max / 10));
+  positionSlider->setPageStep(std::max(1, max / 10));
+  positionSlider->setValue(0);
 }
 
 void BgmFolderDialog::btOKClick() {
-  ChosenFolder = mdlb1->FolderPathAt(mdlb1->currentRow());
-  if (ChosenFolder.empty()) ChosenFolder = mdlb1->CurrentFolder;
-  const int row = mflb1->currentRow();
-  CurrentFile = row >= 0 && mflb1->item(row)->isSelected() ? EntryPath(row) : std::string();
+  ChosenFolder = folderList->FolderPathAt(folderList->currentRow());
+  if (ChosenFolder.empty()) ChosenFolder = folderList->CurrentFolder;
+  const int row = fileList->currentRow();
+  CurrentFile = row >= 0 && fileList->item(row)->isSelected() ? EntryPath(row) : std::string();
   done(1);
 }
 
@@ -296,14 +310,14 @@ void BgmFolderDialog::FormClose() {
 }
 
 void BgmFolderDialog::Unmark(int index) {
-  if (index < 0 || index >= mflb1->count()) return;
-  mflb1->item(index)->setText(Q(StripBgmPlayMark(mflb1->item(index)->text().toStdString())));
+  if (index < 0 || index >= fileList->count()) return;
+  fileList->item(index)->setText(Q(StripBgmPlayMark(fileList->item(index)->text().toStdString())));
 }
 
 std::string BgmFolderDialog::EntryPath(int index) const {
-  if (index < 0 || index >= mflb1->count()) return {};
-  return QDir(Q(mflb1->Directory()))
-      .filePath(Q(StripBgmPlayMark(mflb1->item(index)->text().toStdString())))
+  if (index < 0 || index >= fileList->count()) return {};
+  return QDir(Q(fileList->Directory()))
+      .filePath(Q(StripBgmPlayMark(fileList->item(index)->text().toStdString())))
       .toStdString();
 }
 
@@ -321,11 +335,11 @@ bool BgmFolderDialog::ConfirmTeacherPassword() {
 
 void BgmFolderDialog::cbShowFilesClick() {
   const bool on = cbShowFiles->isChecked();
-  pn2->setVisible(on);
-  mdlb1->viewport()->update();
+  filePanel->setVisible(on);
+  folderList->viewport()->update();
   if (on) {
     FileListRefresh = true;
-    mflb1Change();
+    fileListChange();
   }
 }
 
@@ -333,7 +347,7 @@ void BgmFolderDialog::EnsureOrder() {
   BgmPlayOrder* o = host_.order;
   if (!o) return;
   std::vector<std::string> files;
-  for (int i = 0; i < mflb1->count(); ++i) files.push_back(EntryPath(i));
+  for (int i = 0; i < fileList->count(); ++i) files.push_back(EntryPath(i));
   if (o->BgmFileList == files && o->BgmOrder.size() == files.size()) return;
   o->BgmFileList = files;
   o->BgmOrder.resize(files.size());
@@ -355,11 +369,11 @@ void BgmFolderDialog::cbRandomPlayClick() {
     host_.order->BgmFileList.clear();  // a new order for the new way of playing
   }
   EnsureOrder();
-  const int row = mflb1->currentRow();
+  const int row = fileList->currentRow();
   tag_ = cbRandomPlay->isChecked() ? OrderPositionOf(row) : row;
 }
 
-void BgmFolderDialog::mdlb1Change() {
+void BgmFolderDialog::folderListChange() {
   if (host_.player && host_.player->IsOpen() && host_.player->Mode() == MediaMode::Playing)
     MarkPlayingBgmFile(host_.player->FileName, true);
   else
@@ -368,7 +382,7 @@ void BgmFolderDialog::mdlb1Change() {
   EnsureOrder();
 }
 
-void BgmFolderDialog::mflb1Change() {
+void BgmFolderDialog::fileListChange() {
   if (FileListRefresh && host_.player && host_.player->IsOpen() && host_.player->Mode() == MediaMode::Playing)
     MarkPlayingBgmFile(host_.player->FileName, true);
   FileListRefresh = false;
@@ -377,28 +391,28 @@ void BgmFolderDialog::mflb1Change() {
 void BgmFolderDialog::MarkPlayingBgmFile(const std::string& file, bool select) {
   if (file.empty()) return;
   const QFileInfo info(Q(file));
-  if (!SameFolder(info.absolutePath().toStdString(), mflb1->Directory())) return;
+  if (!SameFolder(info.absolutePath().toStdString(), fileList->Directory())) return;
   Unmark(MarkedIndex);
   int found = -1;
-  for (int i = 0; i < mflb1->count(); ++i)
-    if (mflb1->item(i)->text() == info.fileName()) found = i;
+  for (int i = 0; i < fileList->count(); ++i)
+    if (fileList->item(i)->text() == info.fileName()) found = i;
   PlayingIndex = MarkedIndex = found;
   if (found < 0) {
     lbPlayFN->clear();
     return;
   }
-  const QString text = mflb1->item(found)->text();
+  const QString text = fileList->item(found)->text();
   lbPlayFN->setText(QStringLiteral("<再生中> ") + text);
-  mflb1->item(found)->setText(QString::fromUtf8(kMark) + text);
-  if (pn2->isVisible() && select) {
-    const QSignalBlocker block(mflb1);
-    mflb1->setCurrentRow(found);
+  fileList->item(found)->setText(QString::fromUtf8(kMark) + text);
+  if (filePanel->isVisible() && select) {
+    const QSignalBlocker block(fileList);
+    fileList->setCurrentRow(found);
   }
-  mflb1->viewport()->update();
+  fileList->viewport()->update();
 }
 
-void BgmFolderDialog::mflb1DblClick() {
-  const int row = mflb1->currentRow();
+void BgmFolderDialog::fileListDblClick() {
+  const int row = fileList->currentRow();
   if (row < 0) return;
   const std::string path = EntryPath(row);
   if (!QFileInfo::exists(Q(path))) {
@@ -423,29 +437,29 @@ void BgmFolderDialog::mflb1DblClick() {
 }
 
 void BgmFolderDialog::bbBGMClick() {
-  if (!pn2->isVisible()) return;
-  const int row = mflb1->currentRow();
+  if (!filePanel->isVisible()) return;
+  const int row = fileList->currentRow();
   if (row < 0) return;
-  const int n = mflb1->count();
+  const int n = fileList->count();
   MediaPlayer& player = *host_.player;
   if (player.IsOpen() && row == PlayingIndex &&
-      SameFolder(QFileInfo(Q(player.FileName)).absolutePath().toStdString(), mflb1->Directory())) {
+      SameFolder(QFileInfo(Q(player.FileName)).absolutePath().toStdString(), fileList->Directory())) {
     player.Stop();  // the playing file ends here
     EnsureOrder();
     const int step = GoBack ? -1 : 1;
     const int size = host_.order ? static_cast<int>(host_.order->BgmOrder.size()) : 0;
-    const QSignalBlocker block(mflb1);
+    const QSignalBlocker block(fileList);
     if (cbRandomPlay->isChecked() && size == n) {
       tag_ = (tag_ + step + n) % n;
-      mflb1->setCurrentRow(host_.order->BgmOrder[static_cast<std::size_t>(tag_)]);
+      fileList->setCurrentRow(host_.order->BgmOrder[static_cast<std::size_t>(tag_)]);
     } else {
-      mflb1->setCurrentRow((row + step + n) % n);
-      tag_ = OrderPositionOf(mflb1->currentRow());
+      fileList->setCurrentRow((row + step + n) % n);
+      tag_ = OrderPositionOf(fileList->currentRow());
     }
     GoBack = false;
   }
-  player.FileName = EntryPath(mflb1->currentRow());
-  mflb1DblClick();
+  player.FileName = EntryPath(fileList->currentRow());
+  fileListDblClick();
 }
 
 void BgmFolderDialog::bbBGMRightClick() {
@@ -457,17 +471,17 @@ void BgmFolderDialog::bbBGMRightClick() {
 
 void BgmFolderDialog::PlayerEnded() {
   MediaPlayer& player = *host_.player;
-  if (!player.IsOpen() || player.Position() < player.Length() || mflb1->count() == 0) return;
-  const int n = mflb1->count();
+  if (!player.IsOpen() || player.Position() < player.Length() || fileList->count() == 0) return;
+  const int n = fileList->count();
   Unmark(PlayingIndex);
-  const QSignalBlocker block(mflb1);
+  const QSignalBlocker block(fileList);
   if (cbRandomPlay->isChecked() && host_.order && static_cast<int>(host_.order->BgmOrder.size()) == n) {
     tag_ = (tag_ + 1) % n;
-    mflb1->setCurrentRow(host_.order->BgmOrder[static_cast<std::size_t>(tag_)]);
+    fileList->setCurrentRow(host_.order->BgmOrder[static_cast<std::size_t>(tag_)]);
   } else {
-    mflb1->setCurrentRow(((PlayingIndex < 0 ? mflb1->currentRow() : PlayingIndex) + 1) % n);
+    fileList->setCurrentRow(((PlayingIndex < 0 ? fileList->currentRow() : PlayingIndex) + 1) % n);
   }
-  mflb1DblClick();
+  fileListDblClick();
 }
 
 void BgmFolderDialog::bbStopClick() {
@@ -483,8 +497,8 @@ void BgmFolderDialog::bbStopClick() {
 }
 
 void BgmFolderDialog::btUpdateClick() {
-  mflb1->Update();
-  if (host_.mainBgmPath && SameFolder(mflb1->Directory(), host_.mainBgmPath())) {
+  fileList->Update();
+  if (host_.mainBgmPath && SameFolder(fileList->Directory(), host_.mainBgmPath())) {
     MediaPlayer& player = *host_.player;
     if (player.IsOpen()) {
       player.Wait = true;
@@ -502,18 +516,18 @@ void BgmFolderDialog::udVolumeClick() {
   lbVolume->setText(QString::number(udVolume->value()));
 }
 
-void BgmFolderDialog::mtb1MouseUp(int x) {
+void BgmFolderDialog::positionSliderMouseUp(int x) {
   if (!host_.player->IsOpen()) return;
   PositionMoved = true;
-  const QSignalBlocker block(mtb1);
-  mtb1->setValue(BarPositionAt(x, 20, mtb1->width(), mtb1->maximum()));
-  mtb1Change();
+  const QSignalBlocker block(positionSlider);
+  positionSlider->setValue(BarPositionAt(x, 20, positionSlider->width(), positionSlider->maximum()));
+  positionSliderChange();
 }
 
-void BgmFolderDialog::mtb1Change() {
+void BgmFolderDialog::positionSliderChange() {
   if (!PositionMoved) return;
   if (host_.player->IsOpen()) {
-    host_.player->Seek(mtb1->value());
+    host_.player->Seek(positionSlider->value());
     host_.player->Play();
   }
   PositionMoved = false;
@@ -522,13 +536,13 @@ void BgmFolderDialog::mtb1Change() {
 bool BgmFolderDialog::FormKey(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Control:
-      if (mdcb1->hasFocus())
-        mdlb1->setFocus();
+      if (driveCombo->hasFocus())
+        folderList->setFocus();
       else
-        mdcb1->setFocus();
+        driveCombo->setFocus();
       return true;
     case Qt::Key_Alt:
-      if (pn2->isVisible()) mflb1->setFocus();
+      if (filePanel->isVisible()) fileList->setFocus();
       return true;
     case Qt::Key_Escape:
       btCancelClick();
@@ -547,13 +561,13 @@ bool BgmFolderDialog::FormKey(QKeyEvent* event) {
     default:
       break;
   }
-  if (mflb1->hasFocus()) {
+  if (fileList->hasFocus()) {
     if (event->key() == Qt::Key_Left) {
       bbStopClick();
       return true;
     }
     if (event->key() == Qt::Key_Right) {
-      mflb1DblClick();
+      fileListDblClick();
       return true;
     }
   }
@@ -565,10 +579,10 @@ bool BgmFolderDialog::eventFilter(QObject* watched, QEvent* event) {
     if (FormKey(static_cast<QKeyEvent*>(event))) return true;
   } else if (event->type() == QEvent::KeyRelease) {
     if (host_.mainKeyUp) host_.mainKeyUp(static_cast<QKeyEvent*>(event));
-  } else if (watched == mtb1 && event->type() == QEvent::MouseButtonRelease) {
+  } else if (watched == positionSlider && event->type() == QEvent::MouseButtonRelease) {
     auto* m = static_cast<QMouseEvent*>(event);
     if (m->button() == Qt::LeftButton) {
-      mtb1MouseUp(static_cast<int>(m->position().x()));
+      positionSliderMouseUp(static_cast<int>(m->position().x()));
       return true;
     }
   }

@@ -63,21 +63,21 @@ class BgmFolderDialog : public QDialog {
   bool PositionMoved = false;
   bool GoBack = false;
 
-  DriveComboBox* mdcb1 = nullptr;
-  DirectoryListBox* mdlb1 = nullptr;
+  DriveComboBox* driveCombo = nullptr;
+  DirectoryListBox* folderList = nullptr;
   QLabel* lbDir = nullptr;
-  QSplitter* sp1 = nullptr;
-  QWidget* pn2 = nullptr;
-  QLabel* Label1 = nullptr;
-  FileListBox* mflb1 = nullptr;
+  QSplitter* folderFileSplitter = nullptr;
+  QWidget* filePanel = nullptr;
+  QLabel* filesCaption = nullptr;
+  FileListBox* fileList = nullptr;
   QPushButton* bbStop = nullptr;
   QPushButton* bbBGM = nullptr;
   QLabel* lbPlayFN = nullptr;
   QPushButton* btUpdate = nullptr;
   QCheckBox* cbShowFiles = nullptr;
   QCheckBox* cbRandomPlay = nullptr;
-  QSlider* mtb1 = nullptr;
-  QLabel* lbmtb1 = nullptr;
+  QSlider* positionSlider = nullptr;
+  QLabel* positionCaption = nullptr;
   QSpinBox* udVolume = nullptr;
   QLabel* lbVol = nullptr;
   QLabel* lbVolume = nullptr;
@@ -92,17 +92,17 @@ class BgmFolderDialog : public QDialog {
   bool ConfirmTeacherPassword();
   void cbShowFilesClick();
   void cbRandomPlayClick();
-  void mdlb1Change();
-  void mflb1Change();
+  void folderListChange();
+  void fileListChange();
   void MarkPlayingBgmFile(const std::string& file, bool select);
-  void mflb1DblClick();
+  void fileListDblClick();
   void bbBGMClick();
   void bbBGMRightClick();
   void bbStopClick();
   void btUpdateClick();
   void udVolumeClick();
-  void mtb1MouseUp(int x);
-  void mtb1Change();
+  void positionSliderMouseUp(int x);
+  void positionSliderChange();
   // The end of a file while the window shows: the next entry plays.
   void PlayerEnded();
   int ModalResult() const { return modalResult_; }
@@ -118,6 +118,11 @@ class BgmFolderDialog : public QDialog {
 
  private:
   bool FormKey(QKeyEvent* event);
+  // The steps of each showing.
+  void SetUpDriveBox();
+  void ShowFolderOfCurrentFile();
+  void ListFilesWithCurrentChosen();
+  void FollowPlayerEnd();
   void Unmark(int index);
   void SetBar();
   int OrderPositionOf(int index) const;

@@ -49,20 +49,20 @@ AlarmWindow::AlarmWindow(AlarmWindowHost host, QWidget* parent) : QDialog(parent
   outer->setContentsMargins(14, 12, 14, 12);
   outer->setSpacing(10);
 
-  Label4 = new QLabel(QStringLiteral("タイマーの表示"));
-  Label4->setObjectName(QStringLiteral("Label4"));
-  Label4->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: #1F4E79; }"));
-  outer->addWidget(Label4);
+  displayCaption = new QLabel(QStringLiteral("タイマーの表示"));
+  displayCaption->setObjectName(QStringLiteral("Label4"));
+  displayCaption->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: #1F4E79; }"));
+  outer->addWidget(displayCaption);
   auto* modes = new QHBoxLayout;
-  sb1 = new QToolButton;
-  sb1->setObjectName(QStringLiteral("sb1"));
-  sb1->setText(QStringLiteral("ストップウォッチ"));
-  sb2 = new QToolButton;
-  sb2->setObjectName(QStringLiteral("sb2"));
-  sb2->setText(QStringLiteral("時計"));
+  stopwatchButton = new QToolButton;
+  stopwatchButton->setObjectName(QStringLiteral("sb1"));
+  stopwatchButton->setText(QStringLiteral("ストップウォッチ"));
+  clockButton = new QToolButton;
+  clockButton->setObjectName(QStringLiteral("sb2"));
+  clockButton->setText(QStringLiteral("時計"));
   auto* group = new QButtonGroup(this);
   group->setExclusive(true);
-  for (QToolButton* b : {sb1, sb2}) {
+  for (QToolButton* b : {stopwatchButton, clockButton}) {
     b->setCheckable(true);
     b->setMinimumSize(150, 34);
     b->setStyleSheet(QStringLiteral(
@@ -73,62 +73,62 @@ AlarmWindow::AlarmWindow(AlarmWindowHost host, QWidget* parent) : QDialog(parent
   }
   outer->addLayout(modes);
 
-  Label5 = new QLabel(QStringLiteral("アラームの設定"));
-  Label5->setObjectName(QStringLiteral("Label5"));
-  Label5->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: #1F4E79; }"));
-  outer->addWidget(Label5);
+  alarmCaption = new QLabel(QStringLiteral("アラームの設定"));
+  alarmCaption->setObjectName(QStringLiteral("Label5"));
+  alarmCaption->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: #1F4E79; }"));
+  outer->addWidget(alarmCaption);
   auto* grid = new QGridLayout;
-  Edit1 = new QLineEdit(QStringLiteral("00:00"));
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setReadOnly(true);
-  Edit1->setMaxLength(5);
-  Edit1->setAlignment(Qt::AlignCenter);
-  Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
-  Edit1->setStyleSheet(
+  alarmEdit = new QLineEdit(QStringLiteral("00:00"));
+  alarmEdit->setObjectName(QStringLiteral("Edit1"));
+  alarmEdit->setReadOnly(true);
+  alarmEdit->setMaxLength(5);
+  alarmEdit->setAlignment(Qt::AlignCenter);
+  alarmEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
+  alarmEdit->setStyleSheet(
       QStringLiteral("QLineEdit { background: #10202C; color: #7CFF7C; border-radius: 6px; }"));
-  grid->addWidget(Edit1, 0, 0, 1, 3);
-  ud1 = new QSpinBox;
-  ud1->setObjectName(QStringLiteral("ud1"));
-  ud2 = new QSpinBox;
-  ud2->setObjectName(QStringLiteral("ud2"));
-  for (QSpinBox* s : {ud1, ud2}) {
+  grid->addWidget(alarmEdit, 0, 0, 1, 3);
+  firstFieldSpin = new QSpinBox;
+  firstFieldSpin->setObjectName(QStringLiteral("ud1"));
+  secondFieldSpin = new QSpinBox;
+  secondFieldSpin->setObjectName(QStringLiteral("ud2"));
+  for (QSpinBox* s : {firstFieldSpin, secondFieldSpin}) {
     s->setRange(-1, 60);
     s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     s->setMinimumHeight(30);
   }
-  Label1 = new QLabel(QStringLiteral("(分)"));
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = new QLabel(QStringLiteral("(秒)"));
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label3 = new QLabel(QStringLiteral("："));
-  Label3->setObjectName(QStringLiteral("Label3"));
+  firstUnitLabel = new QLabel(QStringLiteral("(分)"));
+  firstUnitLabel->setObjectName(QStringLiteral("Label1"));
+  secondUnitLabel = new QLabel(QStringLiteral("(秒)"));
+  secondUnitLabel->setObjectName(QStringLiteral("Label2"));
+  colonLabel = new QLabel(QStringLiteral("："));
+  colonLabel->setObjectName(QStringLiteral("Label3"));
   auto* row = new QHBoxLayout;
-  row->addWidget(ud1);
-  row->addWidget(Label1);
-  row->addWidget(Label3);
-  row->addWidget(ud2);
-  row->addWidget(Label2);
+  row->addWidget(firstFieldSpin);
+  row->addWidget(firstUnitLabel);
+  row->addWidget(colonLabel);
+  row->addWidget(secondFieldSpin);
+  row->addWidget(secondUnitLabel);
   grid->addLayout(row, 1, 0, 1, 3, Qt::AlignCenter);
   outer->addLayout(grid);
 
   outer->addLayout(OkCancelRow(btOK, btCancel));
 
-  Hint(sb1, "タイマーをストップウォッチ表示にします。");
-  Hint(sb2, "タイマーを時計表示にします。");
-  Hint(ud1, "アラーム経過時間またはアラーム時刻を設定します。");
-  Hint(ud2, "アラーム経過時間またはアラーム時刻を設定します。");
+  Hint(stopwatchButton, "タイマーをストップウォッチ表示にします。");
+  Hint(clockButton, "タイマーを時計表示にします。");
+  Hint(firstFieldSpin, "アラーム経過時間またはアラーム時刻を設定します。");
+  Hint(secondFieldSpin, "アラーム経過時間またはアラーム時刻を設定します。");
   Hint(btOK, "タイマー設定を確定します。　【ｷｰﾎﾞｰﾄﾞ】<F4>");
   Hint(btCancel, "操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
 
-  connect(sb1, &QToolButton::clicked, this, [this] { sb1Click(); });
-  connect(sb2, &QToolButton::clicked, this, [this] { sb2Click(); });
-  connect(ud1, &QSpinBox::valueChanged, this, [this](int v) {
+  connect(stopwatchButton, &QToolButton::clicked, this, [this] { stopwatchButtonClick(); });
+  connect(clockButton, &QToolButton::clicked, this, [this] { clockButtonClick(); });
+  connect(firstFieldSpin, &QSpinBox::valueChanged, this, [this](int v) {
     if (stepping_) return;
-    ud1Click(v > NumberAt(Edit1->text().toStdString(), 0) ? 1 : -1);
+    firstFieldSpinClick(v > NumberAt(alarmEdit->text().toStdString(), 0) ? 1 : -1);
   });
-  connect(ud2, &QSpinBox::valueChanged, this, [this](int v) {
+  connect(secondFieldSpin, &QSpinBox::valueChanged, this, [this](int v) {
     if (stepping_) return;
-    ud2Click(v > NumberAt(Edit1->text().toStdString(), 3) ? 1 : -1);
+    secondFieldSpinClick(v > NumberAt(alarmEdit->text().toStdString(), 3) ? 1 : -1);
   });
   connect(btOK, &QPushButton::clicked, this, [this] { done(1); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
@@ -140,33 +140,33 @@ std::string& AlarmWindow::ModeAlarm() const {
 }
 
 void AlarmWindow::ShowDisplay(const std::string& text) {
-  Edit1->setText(QString::fromStdString(text));
+  alarmEdit->setText(QString::fromStdString(text));
   stepping_ = true;
-  ud1->setValue(NumberAt(text, 0));
-  ud2->setValue(NumberAt(text, 3));
+  firstFieldSpin->setValue(NumberAt(text, 0));
+  secondFieldSpin->setValue(NumberAt(text, 3));
   stepping_ = false;
 }
 
 void AlarmWindow::SetUnits() {
   const bool sw = Stopwatch();
-  sb1->setChecked(sw);
-  sb2->setChecked(!sw);
-  Label1->setText(sw ? QStringLiteral("(分)") : QStringLiteral("(時)"));
-  Label2->setText(sw ? QStringLiteral("(秒)") : QStringLiteral("(分)"));
+  stopwatchButton->setChecked(sw);
+  clockButton->setChecked(!sw);
+  firstUnitLabel->setText(sw ? QStringLiteral("(分)") : QStringLiteral("(時)"));
+  secondUnitLabel->setText(sw ? QStringLiteral("(秒)") : QStringLiteral("(分)"));
 }
 
 int AlarmWindow::imTimeClick(QWidget* mainWindow) {
   ClockAlarm& a = *host_.alarm;
   const QTime now = host_.now ? host_.now() : QTime::currentTime();
-  // 1.
+  // The display in the clock view's time font.
   QFont f(QString::fromStdString(host_.timeFontName.empty() ? std::string("ＭＳ Ｐゴシック")
                                                             : host_.timeFontName));
   f.setPixelSize(60 * 96 / 72);
   f.setBold(true);
-  Edit1->setFont(f);
+  alarmEdit->setFont(f);
   const std::string stopwatchAlarm = a.stopwatchAlarm, clockAlarm = a.clockAlarm,
                     savedClockAlarm = a.savedClockAlarm, alarmSetTime = a.alarmSetTime;
-  // 2.
+  // The alarm of the shown mode; a clock's alarm starts at the present minute.
   if (Stopwatch()) {
     if (a.stopwatchAlarm.size() < 5) a.stopwatchAlarm = "00:00";
     ShowDisplay(a.stopwatchAlarm);
@@ -175,7 +175,7 @@ int AlarmWindow::imTimeClick(QWidget* mainWindow) {
     ShowDisplay(a.clockAlarm);
   }
   SetUnits();
-  // 3.
+  // The time the setting began, and the window over the main window.
   a.alarmSetTime = AlarmSetTimeText(now);
   if (host_.redraw) host_.redraw();
   adjustSize();
@@ -184,9 +184,10 @@ int AlarmWindow::imTimeClick(QWidget* mainWindow) {
     move(m.left() + (m.width() - frameGeometry().width()) / 2, m.top() + 155);
   }
   const int result = ShowHook() ? ShowHook()(*this) : (exec() == 1 ? 1 : 2);
-  // 4.
+  // OK sets the alarm of the shown mode; Cancel puts back the four remembered
+  // values.
   if (result == 1) {
-    ModeAlarm() = Edit1->text().toStdString();
+    ModeAlarm() = alarmEdit->text().toStdString();
     a.ShowClock(now);
   } else {
     a.stopwatchAlarm = stopwatchAlarm;
@@ -198,13 +199,13 @@ int AlarmWindow::imTimeClick(QWidget* mainWindow) {
   return result == 1 ? 1 : 2;
 }
 
-void AlarmWindow::sb1Click() {
+void AlarmWindow::stopwatchButtonClick() {
   if (Stopwatch()) {
     SetUnits();
     return;
   }
   ClockAlarm& a = *host_.alarm;
-  a.clockAlarm = Edit1->text().toStdString();
+  a.clockAlarm = alarmEdit->text().toStdString();
   a.ShowClock(host_.now ? host_.now() : QTime::currentTime());
   if (host_.switchMode) host_.switchMode();
   if (a.stopwatchAlarm.size() < 5) a.stopwatchAlarm = "00:00";
@@ -212,14 +213,14 @@ void AlarmWindow::sb1Click() {
   SetUnits();
 }
 
-void AlarmWindow::sb2Click() {
+void AlarmWindow::clockButtonClick() {
   if (!Stopwatch()) {
     SetUnits();
     return;
   }
   ClockAlarm& a = *host_.alarm;
   const QTime now = host_.now ? host_.now() : QTime::currentTime();
-  a.stopwatchAlarm = Edit1->text().toStdString();
+  a.stopwatchAlarm = alarmEdit->text().toStdString();
   a.ShowClock(now);
   if (host_.switchMode) host_.switchMode();
   if (a.clockAlarm.size() < 5) a.clockAlarm = ClockTimeOfDay(now).substr(0, 5);
@@ -227,8 +228,8 @@ void AlarmWindow::sb2Click() {
   SetUnits();
 }
 
-void AlarmWindow::ud1Click(int step) {
-  const std::string text = Edit1->text().toStdString();
+void AlarmWindow::firstFieldSpinClick(int step) {
+  const std::string text = alarmEdit->text().toStdString();
   int v = NumberAt(text, 0) + step;
   if (Stopwatch()) {
     if (v >= 60) v = 0;
@@ -243,8 +244,8 @@ void AlarmWindow::ud1Click(int step) {
   if (host_.redraw) host_.redraw();
 }
 
-void AlarmWindow::ud2Click(int step) {
-  const std::string text = Edit1->text().toStdString();
+void AlarmWindow::secondFieldSpinClick(int step) {
+  const std::string text = alarmEdit->text().toStdString();
   int v = NumberAt(text, 3) + step;
   if (v >= 60) v = 0;
   if (v <= -1) v = 59;

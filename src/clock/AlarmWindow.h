@@ -42,23 +42,23 @@ class AlarmWindow : public QDialog {
   int imTimeClick(QWidget* mainWindow);
   static std::function<int(AlarmWindow&)>& ShowHook();
 
-  void sb1Click();
-  void sb2Click();
+  void stopwatchButtonClick();
+  void clockButtonClick();
   // The up-downs' steps (+1 up, -1 down), with their wraps.
-  void ud1Click(int step);
-  void ud2Click(int step);
+  void firstFieldSpinClick(int step);
+  void secondFieldSpinClick(int step);
   void btOKClick() { done(1); }
 
-  QToolButton* sb1;
-  QToolButton* sb2;
-  QLineEdit* Edit1;
-  QSpinBox* ud1;
-  QSpinBox* ud2;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
+  QToolButton* stopwatchButton;
+  QToolButton* clockButton;
+  QLineEdit* alarmEdit;
+  QSpinBox* firstFieldSpin;
+  QSpinBox* secondFieldSpin;
+  QLabel* firstUnitLabel;
+  QLabel* secondUnitLabel;
+  QLabel* colonLabel;
+  QLabel* displayCaption;
+  QLabel* alarmCaption;
   QPushButton* btOK;
   QPushButton* btCancel;
 

@@ -72,7 +72,7 @@ QImage ContestNoticeTitle() {
 }
 
 ContestMessageWindow::ContestMessageWindow(ContestHost host, QWidget* parent)
-    : QDialog(parent), host_(std::move(host)), exchange_(WebWindow::ZenkokuMes, this) {
+    : QDialog(parent), host_(std::move(host)), exchange_(WebWindow::ContestMessage, this) {
   setObjectName(QStringLiteral("FormZenkokuMes"));
   setWindowTitle(QStringLiteral("インターネット全国大会"));
   setFixedSize(400, 186);

@@ -107,7 +107,7 @@ std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 }  // namespace
 
 ContestWindow::ContestWindow(NationalContest& contest, QWidget* parent)
-    : QDialog(parent), contest_(contest), session_(WebWindow::Zenkoku, this) {
+    : QDialog(parent), contest_(contest), session_(WebWindow::Contest, this) {
   setObjectName(QStringLiteral("FormZenkoku"));
   setWindowTitle(QStringLiteral("全国大会"));
   setFixedSize(620, 472);

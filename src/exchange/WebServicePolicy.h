@@ -10,13 +10,13 @@
 namespace pm {
 
 enum class WebWindow {
-  ZenkokuMes,  // ContestMessageWindow: contest records and player requests
-  Zenkoku,     // ContestWindow: the ranking session
-  Download,    // DownloadWindow: parcel list, information and download
-  Upload,      // UploadWindow: replacement check and upload
-  Hyouka,      // FeedbackWindow: test feedback
-  EditorIni,   // SettingsWindow: participation-code request
-  Form1,       // MainWindow: DownloadUrlFile (site files)
+  ContestMessage,  // ContestMessageWindow: contest records and player requests
+  Contest,         // ContestWindow: the ranking session
+  Download,        // DownloadWindow: parcel list, information and download
+  Upload,          // UploadWindow: replacement check and upload
+  Feedback,        // FeedbackWindow: test feedback
+  Settings,        // SettingsWindow: participation-code request
+  Main,            // MainWindow: DownloadUrlFile (site files)
 };
 
 enum class LengthMode { Never, DownloadScriptOnly, Always };

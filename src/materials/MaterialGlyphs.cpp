@@ -114,11 +114,11 @@ QIcon MaterialGlyph(MaterialGlyphKind kind) {
       p.drawPolyline(QPolygonF({QPointF(4, 12), QPointF(10, 18), QPointF(20, 5)}));
       break;
     }
-    case MaterialGlyphKind::TestEdit0:
-    case MaterialGlyphKind::TestEdit1:
-    case MaterialGlyphKind::TestEdit2: {
+    case MaterialGlyphKind::EditTest:
+    case MaterialGlyphKind::EditDraftTest:
+    case MaterialGlyphKind::EditScratchPage: {
       const QColor fills[] = {QColor(255, 255, 245), QColor(255, 235, 200), QColor(225, 245, 225)};
-      Paper(p, fills[static_cast<int>(kind) - static_cast<int>(MaterialGlyphKind::TestEdit0)]);
+      Paper(p, fills[static_cast<int>(kind) - static_cast<int>(MaterialGlyphKind::EditTest)]);
       Pencil(p);
       break;
     }

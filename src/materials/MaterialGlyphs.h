@@ -4,9 +4,9 @@
 
 namespace pm {
 
-enum class MaterialGlyphKind { ShowFile, Folder, Web, Undo, Close, TestEdit0, TestEdit1, TestEdit2 };
+enum class MaterialGlyphKind { ShowFile, Folder, Web, Undo, Close, EditTest, EditDraftTest, EditScratchPage };
 
-// A 24 x 24 picture of the kind (TestEdit0-2: a test, a test being written
+// A 24 x 24 picture of the kind (EditTest-2: a test, a test being written
 // and a scratch page, each with a pencil).
 QIcon MaterialGlyph(MaterialGlyphKind kind);
 

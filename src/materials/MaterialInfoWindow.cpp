@@ -62,53 +62,53 @@ MaterialInfoWindow::MaterialInfoWindow(DataPaths paths, QWidget* parent)
   bold.setBold(true);
   heading->setFont(bold);
   heading->adjustSize();
-  lbFN2 = Label(panel, "lbFN2", QStringLiteral("テスト名  ---"), 16, 32);
-  lbCreate = Label(panel, "lbCreate", QStringLiteral("作成日時  ---"), 16, 52);
-  lbLastWrite = Label(panel, "lbLastWrite", QStringLiteral("更新日時  ---"), 16, 72);
-  lbMon = Label(panel, "lbMon", QStringLiteral("問題数  0"), 16, 96);
-  lbMoji = Label(panel, "lbMoji", QStringLiteral("総文字数  0"), 16, 116);
-  lbFuri = Label(panel, "lbFuri", QStringLiteral("ふりがなファイル  "), 16, 148);
-  lbPic = Label(panel, "lbPic", QStringLiteral("画像ファイル  "), 16, 178);
-  lbSnd = Label(panel, "lbSnd", QStringLiteral("音声ファイル  "), 16, 208);
-  btFuri = Button(panel, "btFuri", QStringLiteral("確認"), QRect(200, 144, 48, 24));
-  btPic = Button(panel, "btPic", QStringLiteral("確認"), QRect(200, 174, 48, 24));
-  btSnd = Button(panel, "btSnd", QStringLiteral("確認"), QRect(200, 204, 48, 24));
-  for (QPushButton* b : {btFuri, btPic, btSnd}) b->hide();
+  testNameLabel = Label(panel, "lbFN2", QStringLiteral("テスト名  ---"), 16, 32);
+  createdLabel = Label(panel, "lbCreate", QStringLiteral("作成日時  ---"), 16, 52);
+  writtenLabel = Label(panel, "lbLastWrite", QStringLiteral("更新日時  ---"), 16, 72);
+  questionCountLabel = Label(panel, "lbMon", QStringLiteral("問題数  0"), 16, 96);
+  charCountLabel = Label(panel, "lbMoji", QStringLiteral("総文字数  0"), 16, 116);
+  furiganaLabel = Label(panel, "lbFuri", QStringLiteral("ふりがなファイル  "), 16, 148);
+  picturesLabel = Label(panel, "lbPic", QStringLiteral("画像ファイル  "), 16, 178);
+  soundsLabel = Label(panel, "lbSnd", QStringLiteral("音声ファイル  "), 16, 208);
+  furiganaButton = Button(panel, "btFuri", QStringLiteral("確認"), QRect(200, 144, 48, 24));
+  picturesButton = Button(panel, "btPic", QStringLiteral("確認"), QRect(200, 174, 48, 24));
+  soundsButton = Button(panel, "btSnd", QStringLiteral("確認"), QRect(200, 204, 48, 24));
+  for (QPushButton* b : {furiganaButton, picturesButton, soundsButton}) b->hide();
 
-  lbShowInfo2 = Label(this, "lbShowInfo2", QStringLiteral("ファイル詳細"), 290, 12);
-  lbShowInfo2->setFont(bold);
-  lbShowInfo2->adjustSize();
-  lbShowInfo = Label(this, "lbShowInfo", {}, 290, 32);
-  lbShowInfo->resize(264, 16);
-  mflbK2 = new QListWidget(this);
-  mflbK2->setObjectName(QStringLiteral("mflbK2"));
-  mflbK2->setGeometry(290, 52, 266, 194);
-  mflbK2->setSelectionMode(QAbstractItemView::SingleSelection);
-  QPalette pal = mflbK2->palette();
+  detailsCaption = Label(this, "lbShowInfo2", QStringLiteral("ファイル詳細"), 290, 12);
+  detailsCaption->setFont(bold);
+  detailsCaption->adjustSize();
+  detailsLabel = Label(this, "lbShowInfo", {}, 290, 32);
+  detailsLabel->resize(264, 16);
+  entryList = new QListWidget(this);
+  entryList->setObjectName(QStringLiteral("mflbK2"));
+  entryList->setGeometry(290, 52, 266, 194);
+  entryList->setSelectionMode(QAbstractItemView::SingleSelection);
+  QPalette pal = entryList->palette();
   pal.setColor(QPalette::Base, QColor(255, 255, 200));  // $C8FFFF
-  mflbK2->setPalette(pal);
+  entryList->setPalette(pal);
   btOpen = Button(this, "btOpen", QStringLiteral("ファイルを表示"), QRect(290, 256, 130, 30));
   btCancel = Button(this, "btCancel", QStringLiteral("閉じる"), QRect(430, 256, 126, 30));
 
   const QString listHint = QStringLiteral(
       "テストに記述されている素材ファイルの一覧です。◇OK◇は存在するファイル，◆NG◆は見つからないファイルです。");
-  mflbK2->setToolTip(listHint);
+  entryList->setToolTip(listHint);
   panel->setToolTip(QStringLiteral(
       "編集中のテストの情報です。［確認］ﾎﾞﾀﾝをクリックすると，記述されている素材ファイルの一覧を右に表示します。"));
   btOpen->setToolTip(QStringLiteral(
       "ファイル一覧で選択したファイルを表示します。表示できるファイルは，*.bmp，*.jpg，*.wav，*.mp3，*.fri（ふりがなファイル）です。"));
-  connect(btFuri, &QPushButton::clicked, this, [this] { ShowList(0); });
-  connect(btPic, &QPushButton::clicked, this, [this] { ShowList(1); });
-  connect(btSnd, &QPushButton::clicked, this, [this] { ShowList(2); });
+  connect(furiganaButton, &QPushButton::clicked, this, [this] { ShowList(0); });
+  connect(picturesButton, &QPushButton::clicked, this, [this] { ShowList(1); });
+  connect(soundsButton, &QPushButton::clicked, this, [this] { ShowList(2); });
   connect(btOpen, &QPushButton::clicked, this, [this] { btOpenClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
   Viewers.materialsFolder = paths_.MaterialsFolder;
 }
 
-void MaterialInfoWindow::FormShow(const SozaiInfoSource& source) {
+void MaterialInfoWindow::FormShow(const MaterialCheckSource& source) {
   for (std::string& t : InfoTexts) t.clear();
-  lbMoji->setText(QStringLiteral("総文字数  %1").arg(PlainTextLength(source.pageText)));
-  lbMon->setText(QStringLiteral("問題数  %1").arg(CountQuestionLines(source.pageText)));
+  charCountLabel->setText(QStringLiteral("総文字数  %1").arg(PlainTextLength(source.pageText)));
+  questionCountLabel->setText(QStringLiteral("問題数  %1").arg(CountQuestionLines(source.pageText)));
 
   TestMaterialCounts counts;
   MaterialNameTexts names;
@@ -125,13 +125,13 @@ void MaterialInfoWindow::FormShow(const SozaiInfoSource& source) {
     std::string created, written;
     FormatFileTime(source.testFile, FileTimeKind::Creation, created, true);
     FormatFileTime(source.testFile, FileTimeKind::LastWrite, written, true);
-    lbFN2->setText(QStringLiteral("テスト名  ") + QFileInfo(Q(source.testFile)).completeBaseName());
-    lbCreate->setText(QStringLiteral("作成日時  ") + Q(created));
-    lbLastWrite->setText(QStringLiteral("更新日時  ") + Q(written));
+    testNameLabel->setText(QStringLiteral("テスト名  ") + QFileInfo(Q(source.testFile)).completeBaseName());
+    createdLabel->setText(QStringLiteral("作成日時  ") + Q(created));
+    writtenLabel->setText(QStringLiteral("更新日時  ") + Q(written));
   } else {
-    lbFN2->setText(QStringLiteral("テスト名  ---"));
-    lbCreate->setText(QStringLiteral("作成日時  ---"));
-    lbLastWrite->setText(QStringLiteral("更新日時  ---"));
+    testNameLabel->setText(QStringLiteral("テスト名  ---"));
+    createdLabel->setText(QStringLiteral("作成日時  ---"));
+    writtenLabel->setText(QStringLiteral("更新日時  ---"));
   }
   struct Kind {
     QLabel* label;
@@ -140,11 +140,11 @@ void MaterialInfoWindow::FormShow(const SozaiInfoSource& source) {
     int ok, ng;
     std::string folder;
   } kinds[] = {
-      {lbFuri, btFuri, "ふりがなファイル  OK=%1 (NG=%2)", counts.furiganaOK, counts.furiganaNG,
+      {furiganaLabel, furiganaButton, "ふりがなファイル  OK=%1 (NG=%2)", counts.furiganaOK, counts.furiganaNG,
        paths_.FuriganaFolder},
-      {lbPic, btPic, "画像ファイル  OK=%1 (NG=%2)", counts.picturesOK, counts.picturesNG,
+      {picturesLabel, picturesButton, "画像ファイル  OK=%1 (NG=%2)", counts.picturesOK, counts.picturesNG,
        paths_.MaterialsFolder + "/画像"},
-      {lbSnd, btSnd, "音声ファイル  OK=%1 (NG=%2)", counts.soundsOK, counts.soundsNG,
+      {soundsLabel, soundsButton, "音声ファイル  OK=%1 (NG=%2)", counts.soundsOK, counts.soundsNG,
        paths_.MaterialsFolder + "/音声"},
   };
   for (std::size_t i = 0; i < 3; ++i) {
@@ -160,11 +160,12 @@ void MaterialInfoWindow::FormShow(const SozaiInfoSource& source) {
     k.button->move(k.label->x() + k.label->width() + 10, k.label->y() + (k.label->height() - 24) / 2);
     k.button->show();
   }
-  for (QLabel* l : {lbFN2, lbCreate, lbLastWrite, lbMon, lbMoji}) l->adjustSize();
-  lbShowInfo2->setText(QStringLiteral("素材ファイルの確認"));
-  lbShowInfo2->adjustSize();
-  lbShowInfo->clear();
-  mflbK2->clear();
+  for (QLabel* l : {testNameLabel, createdLabel, writtenLabel, questionCountLabel, charCountLabel})
+    l->adjustSize();
+  detailsCaption->setText(QStringLiteral("素材ファイルの確認"));
+  detailsCaption->adjustSize();
+  detailsLabel->clear();
+  entryList->clear();
   ListFolder.clear();
 }
 
@@ -174,17 +175,17 @@ void MaterialInfoWindow::ShowList(int index) {
   while (!items.empty() && items.back().empty()) items.pop_back();
   if (items.size() < 2) return;
   ListFolder = items[1];
-  lbShowInfo->setText(QStringLiteral("「") + Q(ScreenPath(ListFolder)) + QStringLiteral("」フォルダ"));
-  mflbK2->clear();
-  for (std::size_t i = 2; i < items.size(); ++i) mflbK2->addItem(Q(items[i]));
+  detailsLabel->setText(QStringLiteral("「") + Q(ScreenPath(ListFolder)) + QStringLiteral("」フォルダ"));
+  entryList->clear();
+  for (std::size_t i = 2; i < items.size(); ++i) entryList->addItem(Q(items[i]));
   static const char* const captions[] = {"ふりがなファイルの確認", "画像ファイルの確認",
                                          "音声ファイルの確認"};
-  lbShowInfo2->setText(QString::fromUtf8(captions[index]));
-  lbShowInfo2->adjustSize();
+  detailsCaption->setText(QString::fromUtf8(captions[index]));
+  detailsCaption->adjustSize();
 }
 
 void MaterialInfoWindow::btOpenClick() {
-  QListWidgetItem* item = mflbK2->currentItem();
+  QListWidgetItem* item = entryList->currentItem();
   if (!item) return;
   const QString entry = item->text();
   const QString name = entry.startsWith(QString::fromUtf8(kMaterialFound)) ||

@@ -18,7 +18,7 @@ class QPushButton;
 namespace pm {
 
 // What the dialog checks: the editor's state when it is shown.
-struct SozaiInfoSource {
+struct MaterialCheckSource {
   std::string pageText;      // the body on the test page
   int testVersion = 2;       // the page's test version
   std::string furiganaName;  // the property dialog's furigana field
@@ -29,10 +29,12 @@ class MaterialInfoWindow : public QDialog {
  public:
   explicit MaterialInfoWindow(DataPaths paths, QWidget* parent = nullptr);
 
-  QLabel *lbFN2 = nullptr, *lbCreate = nullptr, *lbLastWrite = nullptr, *lbMon = nullptr, *lbMoji = nullptr,
-         *lbFuri = nullptr, *lbPic = nullptr, *lbSnd = nullptr, *lbShowInfo2 = nullptr, *lbShowInfo = nullptr;
-  QPushButton *btFuri = nullptr, *btPic = nullptr, *btSnd = nullptr, *btOpen = nullptr, *btCancel = nullptr;
-  QListWidget* mflbK2 = nullptr;
+  QLabel *testNameLabel = nullptr, *createdLabel = nullptr, *writtenLabel = nullptr,
+         *questionCountLabel = nullptr, *charCountLabel = nullptr, *furiganaLabel = nullptr,
+         *picturesLabel = nullptr, *soundsLabel = nullptr, *detailsCaption = nullptr, *detailsLabel = nullptr;
+  QPushButton *furiganaButton = nullptr, *picturesButton = nullptr, *soundsButton = nullptr,
+              *btOpen = nullptr, *btCancel = nullptr;
+  QListWidget* entryList = nullptr;
 
   // The three material info texts (furigana, pictures, sounds) and the
   // folder of the listed entries, relative to the program folder.
@@ -40,7 +42,7 @@ class MaterialInfoWindow : public QDialog {
   std::string ListFolder;
 
   // Runs the check of the source (what showing the dialog does).
-  void FormShow(const SozaiInfoSource& source);
+  void FormShow(const MaterialCheckSource& source);
   // Shows list 0-2 when its text is not empty.
   void ShowList(int index);
   void btOpenClick();

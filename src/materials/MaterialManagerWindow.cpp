@@ -79,18 +79,19 @@ MaterialManagerWindow::MaterialManagerWindow(MaterialManagerHost host,
   }
   // The mode texts of list B, with nothing scanned: the page's Tag 127
   // reads as every part cached.
-  SetPageTag(ts2, 127);
-  cb2BClick();
-  SetPageTag(ts2, 0);
-  rb2Test->setChecked(true);
-  mdlb1Enter();
+  SetPageTag(unmatchedPage, 127);
+  nameMatchCheckClick();
+  SetPageTag(unmatchedPage, 0);
+  missingTestsRadio->setChecked(true);
+  folderListAEnter();
   cobShowInfo->setCurrentIndex(0);
   cobShowInfoChange();
-  mflbK1->SetMask(kNormalMask);
+  checkTestList->SetMask(kNormalMask);
   ApplyMasks();
-  pc1->setCurrentWidget(ts5);
-  cob2->setCurrentIndex(0);
-  for (QWidget* page : {ts5, tsK, ts2, ts4, ts3}) SetPageTag(page, 0);
+  pageTabs->setCurrentWidget(operationsPage);
+  unmatchedFolderCombo->setCurrentIndex(0);
+  for (QWidget* page : {operationsPage, testCheckPage, unmatchedPage, duplicateCodesPage, resultFilesPage})
+    SetPageTag(page, 0);
   PageChangeAllowed = false;
 }
 
@@ -103,28 +104,28 @@ void MaterialManagerWindow::BuildControls() {
   bold.setBold(true);
   lbMes->setFont(bold);
 
-  pc1 = Named(new QTabWidget(this), "pc1");
-  pc1->setGeometry(8, 30, 722, 574);
-  ts5 = Named(new QWidget, "ts5");
-  tsK = Named(new QWidget, "tsK");
-  ts2 = Named(new QWidget, "ts2");
-  ts4 = Named(new QWidget, "ts4");
-  ts3 = Named(new QWidget, "ts3");
-  pc1->addTab(ts5, QStringLiteral(" ファイルやフォルダの操作 "));
-  pc1->addTab(tsK, QStringLiteral(" テスト確認 "));
-  pc1->addTab(ts2, QStringLiteral(" 未対応素材 "));
-  pc1->addTab(ts4, QStringLiteral(" テストコード重複 "));
-  pc1->addTab(ts3, QStringLiteral(" テスト成績 "));
+  pageTabs = Named(new QTabWidget(this), "pc1");
+  pageTabs->setGeometry(8, 30, 722, 574);
+  operationsPage = Named(new QWidget, "ts5");
+  testCheckPage = Named(new QWidget, "tsK");
+  unmatchedPage = Named(new QWidget, "ts2");
+  duplicateCodesPage = Named(new QWidget, "ts4");
+  resultFilesPage = Named(new QWidget, "ts3");
+  pageTabs->addTab(operationsPage, QStringLiteral(" ファイルやフォルダの操作 "));
+  pageTabs->addTab(testCheckPage, QStringLiteral(" テスト確認 "));
+  pageTabs->addTab(unmatchedPage, QStringLiteral(" 未対応素材 "));
+  pageTabs->addTab(duplicateCodesPage, QStringLiteral(" テストコード重複 "));
+  pageTabs->addTab(resultFilesPage, QStringLiteral(" テスト成績 "));
   // A page change by the user is refused until the window has been shown.
-  pc1->tabBar()->installEventFilter(this);
-  connect(pc1, &QTabWidget::currentChanged, this, [this] { pc1Change(); });
+  pageTabs->tabBar()->installEventFilter(this);
+  connect(pageTabs, &QTabWidget::currentChanged, this, [this] { pageTabsChange(); });
 
   // The column of commands on the right.
   const int x = 738, w = 176;
   int y = 34;
-  cbEditTest = Check(this, "cbEditTest", QStringLiteral("テスト素材の記述を自動修正"));
-  cbEditTest->setGeometry(x, y, w, 22);
-  cbEditTest->setChecked(true);
+  autoCorrectCheck = Check(this, "cbEditTest", QStringLiteral("テスト素材の記述を自動修正"));
+  autoCorrectCheck->setGeometry(x, y, w, 22);
+  autoCorrectCheck->setChecked(true);
   y += 28;
   struct CommandButton {
     QPushButton** member;
@@ -136,7 +137,7 @@ void MaterialManagerWindow::BuildControls() {
                                   {&btTestImport, "btTestImport", "小包ファイルを取り込む"},
                                   {&btTestExport, "btTestExport", "小包ファイルを作成する"},
                                   {&btUpload, "btUpload", "小包ファイルをｱｯﾌﾟﾛｰﾄﾞ"},
-                                  {&btKakidasi, "btKakidasi", "編集ﾍﾟｰｼﾞに書き出す"},
+                                  {&btWriteOut, "btKakidasi", "編集ﾍﾟｰｼﾞに書き出す"},
                                   {&btCorrectTest, "btCorrectTest", "ﾃｽﾄ素材の記述を修正"},
                                   {&btCodeChange, "btCodeChange", "テストコードを変更"},
                                   {&btFileMove, "btFileMove", "ファイルを移動 A→B"},
@@ -159,17 +160,19 @@ void MaterialManagerWindow::BuildControls() {
   bbOpenFolder->setIcon(MaterialGlyph(MaterialGlyphKind::Folder));
   bbWeb->setIcon(MaterialGlyph(MaterialGlyphKind::Web));
   btUndo->setIcon(MaterialGlyph(MaterialGlyphKind::Undo));
-  // The mirrors of cbEditTest beside the three commands that correct names.
-  cbEditTest1 = Check(this, "cbEditTest1", {});
-  cbEditTest2 = Check(this, "cbEditTest2", {});
-  cbEditTest3 = Check(this, "cbEditTest3", {});
-  cbEditTest1->setGeometry(x + w - 10, btTestImport->y() + 5, 16, 16);
-  cbEditTest2->setGeometry(x + w - 10, btFileMove->y() + 5, 16, 16);
-  cbEditTest3->setGeometry(x + w - 10, btFileRename->y() + 5, 16, 16);
-  for (QCheckBox* box : {cbEditTest, cbEditTest1, cbEditTest2, cbEditTest3}) {
+  // The mirrors of autoCorrectCheck beside the three commands that correct names.
+  autoCorrectImportCheck = Check(this, "cbEditTest1", {});
+  autoCorrectMoveCheck = Check(this, "cbEditTest2", {});
+  autoCorrectRenameCheck = Check(this, "cbEditTest3", {});
+  autoCorrectImportCheck->setGeometry(x + w - 10, btTestImport->y() + 5, 16, 16);
+  autoCorrectMoveCheck->setGeometry(x + w - 10, btFileMove->y() + 5, 16, 16);
+  autoCorrectRenameCheck->setGeometry(x + w - 10, btFileRename->y() + 5, 16, 16);
+  for (QCheckBox* box :
+       {autoCorrectCheck, autoCorrectImportCheck, autoCorrectMoveCheck, autoCorrectRenameCheck}) {
     box->setChecked(true);
     connect(box, &QCheckBox::clicked, this, [this, box] {
-      for (QCheckBox* other : {cbEditTest, cbEditTest1, cbEditTest2, cbEditTest3})
+      for (QCheckBox* other :
+           {autoCorrectCheck, autoCorrectImportCheck, autoCorrectMoveCheck, autoCorrectRenameCheck})
         if (other != box) other->setChecked(box->isChecked());
     });
   }
@@ -180,14 +183,14 @@ void MaterialManagerWindow::BuildControls() {
   cbSameCode =
       Check(this, "cbSameCode", QStringLiteral("テストコードが同じときは，ナンバリングせずに上書きする"));
   cbSameCode->setGeometry(12, 636, 440, 22);
-  btHanei = Button(this, "btHanei", QStringLiteral("[操作]ページに反映"));
-  btHanei->setGeometry(560, 612, 168, 30);
+  btShowInPane = Button(this, "btHanei", QStringLiteral("[操作]ページに反映"));
+  btShowInPane->setGeometry(560, 612, 168, 30);
   btClose = Button(this, "btClose", QStringLiteral("閉じる"));
   btClose->setGeometry(x, 620, w - 12, 40);
   btClose->setIcon(MaterialGlyph(MaterialGlyphKind::Close));
 
-  BuildPane5();
-  BuildPageK();
+  BuildOperationsPage();
+  BuildTestCheckPage();
   BuildCheckPages();
 
   connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
@@ -197,9 +200,9 @@ void MaterialManagerWindow::BuildControls() {
   connect(btSelectClearAll, &QPushButton::clicked, this, [this] { btSelectAllClick(false); });
   connect(btFileDelete, &QPushButton::clicked, this, [this] { btFileDeleteClick(); });
   connect(btCodeChange, &QPushButton::clicked, this, [this] { btCodeChangeClick(); });
-  connect(cb3A, &QCheckBox::clicked, this, [this] { cb3AClick(); });
-  connect(btHanei, &QPushButton::clicked, this, [this] { btHaneiClick(); });
-  connect(btKakidasi, &QPushButton::clicked, this, [this] { btKakidasiClick(); });
+  connect(pairedResultsCheck, &QCheckBox::clicked, this, [this] { pairedResultsCheckClick(); });
+  connect(btShowInPane, &QPushButton::clicked, this, [this] { btShowInPaneClick(); });
+  connect(btWriteOut, &QPushButton::clicked, this, [this] { btWriteOutClick(); });
   connect(bbOpen, &QPushButton::clicked, this, [this] { btOpenClick(); });
   connect(bbOpenFolder, &QPushButton::clicked, this, [this] { btOpenFolderClick(); });
   connect(bbWeb, &QPushButton::clicked, this, [this] { btWebClick(); });
@@ -217,25 +220,26 @@ void MaterialManagerWindow::BuildControls() {
   connect(btFolderRename, &QPushButton::clicked, this, [this] { btFolderRenameClick(); });
   connect(btFolderMove, &QPushButton::clicked, this, [this] { btFolderMoveClick(btFolderMove); });
   connect(btFolderCopy, &QPushButton::clicked, this, [this] { btFolderMoveClick(btFolderCopy); });
-  connect(cbRendouA, &QCheckBox::clicked, this, [this] { cbRendouAClick(); });
-  connect(cbRendouB, &QCheckBox::clicked, this, [this] { cbRendouBClick(); });
-  connect(cbShowAllFiles1, &QCheckBox::clicked, this, [this] { ApplyMasks(); });
-  connect(cbShowAllFiles2, &QCheckBox::clicked, this, [this] { ApplyMasks(); });
+  connect(linkCheckA, &QCheckBox::clicked, this, [this] { linkCheckAClick(); });
+  connect(linkCheckB, &QCheckBox::clicked, this, [this] { linkCheckBClick(); });
+  connect(showAllFilesCheckA, &QCheckBox::clicked, this, [this] { ApplyMasks(); });
+  connect(showAllFilesCheckB, &QCheckBox::clicked, this, [this] { ApplyMasks(); });
   connect(cbClickMultiSelect, &QCheckBox::clicked, this,
           [this] { SetClickMultiSelect(cbClickMultiSelect->isChecked()); });
   connect(cbSameCode, &QCheckBox::clicked, this,
           [this] { SetClickMultiSelect(cbClickMultiSelect->isChecked()); });
   connect(cobShowInfo, qOverload<int>(&QComboBox::activated), this, [this] { cobShowInfoChange(); });
-  connect(bt2B, &QPushButton::clicked, this, [this] { bt2BClick(); });
-  connect(cb2B, &QCheckBox::clicked, this, [this] { cb2BClick(); });
+  connect(unusedUpdateButton, &QPushButton::clicked, this, [this] { unusedUpdateButtonClick(); });
+  connect(nameMatchCheck, &QCheckBox::clicked, this, [this] { nameMatchCheckClick(); });
   connect(btCorrectTest, &QPushButton::clicked, this, [this] { btCorrectTestClick(); });
-  connect(cob2, qOverload<int>(&QComboBox::activated), this, [this] { cob2Change(); });
+  connect(unmatchedFolderCombo, qOverload<int>(&QComboBox::activated), this,
+          [this] { unmatchedFolderComboChange(); });
   connect(btForceOpen, &QPushButton::clicked, this, [this] { btForceOpenClick(); });
-  mflb1->OnChange = [this] {
-    if (LinkedPane == 1) SetPageTag(tsK, 0);
+  fileListA->OnChange = [this] {
+    if (LinkedPane == 1) SetPageTag(testCheckPage, 0);
   };
-  mflb2->OnChange = [this] {
-    if (LinkedPane == 2) SetPageTag(tsK, 0);
+  fileListB->OnChange = [this] {
+    if (LinkedPane == 2) SetPageTag(testCheckPage, 0);
   };
 
   // Entering a control of a side makes its list active; the window sees
@@ -243,10 +247,10 @@ void MaterialManagerWindow::BuildControls() {
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-void MaterialManagerWindow::BuildPane5() {
-  auto* v = new QVBoxLayout(ts5);
+void MaterialManagerWindow::BuildOperationsPage() {
+  auto* v = new QVBoxLayout(operationsPage);
   v->setContentsMargins(4, 4, 4, 4);
-  splitPanes = Named(new QSplitter(Qt::Vertical, ts5), "splitPanes");
+  splitPanes = Named(new QSplitter(Qt::Vertical, operationsPage), "splitPanes");
   splitPanes->setChildrenCollapsible(false);
   v->addWidget(splitPanes, 1);
 
@@ -268,10 +272,10 @@ void MaterialManagerWindow::BuildPane5() {
     auto* top = new QHBoxLayout;
     QRadioButton* rbFolderSide = Radio(folderSide, a ? "rb5_1" : "rb5_3",
                                        a ? QStringLiteral("フォルダＡ") : QStringLiteral("フォルダＢ"));
-    QCheckBox* rendou = Check(folderSide, a ? "cbRendouA" : "cbRendouB", QStringLiteral("［確認］と連動"));
-    rendou->setChecked(true);
+    QCheckBox* linkCheck = Check(folderSide, a ? "cbRendouA" : "cbRendouB", QStringLiteral("［確認］と連動"));
+    linkCheck->setChecked(true);
     top->addWidget(rbFolderSide);
-    top->addWidget(rendou);
+    top->addWidget(linkCheck);
     top->addStretch();
     fv->addLayout(top);
     auto* buttons = new QHBoxLayout;
@@ -321,20 +325,24 @@ void MaterialManagerWindow::BuildPane5() {
     folders->MyFileList = files;
     folders->MyDirLabel = label;
     if (a) {
-      pn5_2 = panel, splitA = split, rb5_1 = rbFolderSide, rb5_2 = rbFileSide, cbRendouA = rendou;
-      btAisB = is, btAToB = swap, btTestA = edit, mdcb1 = drive, mdlb1 = folders, mflb1 = files;
-      cbShowAllFiles1 = all, lbMoveFrom = label;
+      paneFrameA = panel, splitA = split, folderRadioA = rbFolderSide, fileRadioA = rbFileSide,
+      linkCheckA = linkCheck;
+      btAisB = is, btAToB = swap, btTestA = edit, driveComboA = drive, folderListA = folders,
+      fileListA = files;
+      showAllFilesCheckA = all, lbMoveFrom = label;
     } else {
-      pn5_3 = panel, splitB = split, rb5_3 = rbFolderSide, rb5_4 = rbFileSide, cbRendouB = rendou;
-      btBisA = is, btBToA = swap, btTestB = edit, mdcb2 = drive, mdlb2 = folders, mflb2 = files;
-      cbShowAllFiles2 = all, lbMoveDest = label;
+      paneFrameB = panel, splitB = split, folderRadioB = rbFolderSide, fileRadioB = rbFileSide,
+      linkCheckB = linkCheck;
+      btBisA = is, btBToA = swap, btTestB = edit, driveComboB = drive, folderListB = folders,
+      fileListB = files;
+      showAllFilesCheckB = all, lbMoveDest = label;
     }
     return panel;
   };
   splitPanes->addWidget(makePane(true));
   splitPanes->addWidget(makePane(false));
 
-  auto* strip = Named(new QFrame(ts5), "pnFolderStrip");
+  auto* strip = Named(new QFrame(operationsPage), "pnFolderStrip");
   strip->setFrameShape(QFrame::StyledPanel);
   auto* h = new QHBoxLayout(strip);
   h->setContentsMargins(6, 2, 6, 2);
@@ -351,17 +359,17 @@ void MaterialManagerWindow::BuildPane5() {
   h->addStretch();
   v->addWidget(strip);
 
-  mflb1->SetMultiSelect(true);
-  mflb2->SetMultiSelect(true);
-  for (QRadioButton* r : {rb5_1, rb5_2, rb5_3, rb5_4}) allRadios_.push_back(r);
-  for (QWidget* l : {static_cast<QWidget*>(mdlb1), static_cast<QWidget*>(mflb1), static_cast<QWidget*>(mdlb2),
-                     static_cast<QWidget*>(mflb2)})
+  fileListA->SetMultiSelect(true);
+  fileListB->SetMultiSelect(true);
+  for (QRadioButton* r : {folderRadioA, fileRadioA, folderRadioB, fileRadioB}) allRadios_.push_back(r);
+  for (QWidget* l : {static_cast<QWidget*>(folderListA), static_cast<QWidget*>(fileListA),
+                     static_cast<QWidget*>(folderListB), static_cast<QWidget*>(fileListB)})
     allLists_.push_back(l);
-  combos_ = {mdcb1, mdcb2};
+  combos_ = {driveComboA, driveComboB};
   for (int pane = 1; pane <= 2; ++pane) {
     PaneFolderList* list = FolderListOf(pane);
     list->OnFolderOpened = [this, pane] {
-      if (LinkedPane == pane) SetPageTag(tsK, 0);
+      if (LinkedPane == pane) SetPageTag(testCheckPage, 0);
     };
     PaneDriveCombo* combo = DriveComboOf(pane);
     connect(combo, qOverload<int>(&QComboBox::activated), this, [this, pane, combo](int index) {
@@ -373,50 +381,51 @@ void MaterialManagerWindow::BuildPane5() {
   }
 }
 
-void MaterialManagerWindow::BuildPageK() {
-  auto* grid = new QHBoxLayout(tsK);
+void MaterialManagerWindow::BuildTestCheckPage() {
+  auto* grid = new QHBoxLayout(testCheckPage);
   grid->setContentsMargins(4, 4, 4, 4);
   auto* left = new QVBoxLayout;
-  cobShowInfo = Named(new QComboBox(tsK), "cobShowInfo");
+  cobShowInfo = Named(new QComboBox(testCheckPage), "cobShowInfo");
   cobShowInfo->addItems(
       {QStringLiteral("テスト"), QStringLiteral("作りかけテスト"), QStringLiteral("ちょい置き")});
-  rbFolder = Radio(tsK, "rbFolder", QStringLiteral("フォルダ"));
-  mdlbK = Named(new PaneFolderList(tsK), "mdlbK");
-  rbTest = Radio(tsK, "rbTest", QStringLiteral("テスト一覧"));
+  rbFolder = Radio(testCheckPage, "rbFolder", QStringLiteral("フォルダ"));
+  checkFolderList = Named(new PaneFolderList(testCheckPage), "mdlbK");
+  rbTest = Radio(testCheckPage, "rbTest", QStringLiteral("テスト一覧"));
   auto* dirRow = new QHBoxLayout;
   dirRow->addWidget(new QLabel(QStringLiteral("【ﾌｫﾙﾀﾞ】")));
-  lbDirK1 = Named(new QLabel(tsK), "lbDirK1");
-  lbDirK1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  dirRow->addWidget(lbDirK1, 1);
-  mflbK1 = Named(new PaneFileList(tsK), "mflbK1");
-  mflbK1->SetMultiSelect(true);
-  mdlbK->MyFileList = mflbK1;
-  mdlbK->MyDirLabel = lbDirK1;
+  checkFolderLabel = Named(new QLabel(testCheckPage), "lbDirK1");
+  checkFolderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  dirRow->addWidget(checkFolderLabel, 1);
+  checkTestList = Named(new PaneFileList(testCheckPage), "mflbK1");
+  checkTestList->SetMultiSelect(true);
+  checkFolderList->MyFileList = checkTestList;
+  checkFolderList->MyDirLabel = checkFolderLabel;
   left->addWidget(cobShowInfo);
   left->addWidget(rbFolder);
-  left->addWidget(mdlbK, 2);
+  left->addWidget(checkFolderList, 2);
   left->addWidget(rbTest);
   left->addLayout(dirRow);
-  left->addWidget(mflbK1, 3);
+  left->addWidget(checkTestList, 3);
   grid->addLayout(left, 1);
 
   auto* right = new QVBoxLayout;
-  pn1_4 = Named(new QFrame(tsK), "pn1_4");
-  pn1_4->setFrameShape(QFrame::StyledPanel);
-  pn1_4->setAutoFillBackground(true);
-  auto* info = new QVBoxLayout(pn1_4);
-  lbTest = Named(new QLabel(QStringLiteral("●テスト情報"), pn1_4), "lbTest");
-  lbFN2 = Named(new QLabel(QStringLiteral("テスト名 ="), pn1_4), "lbFN2");
-  lbCreate = Named(new QLabel(QStringLiteral("作成日時 ="), pn1_4), "lbCreate");
-  lbLastWrite = Named(new QLabel(QStringLiteral("更新日時 ="), pn1_4), "lbLastWrite");
-  lbMon = Named(new QLabel(QStringLiteral("問題数 ="), pn1_4), "lbMon");
-  for (QLabel* l : {lbTest, lbFN2, lbCreate, lbLastWrite, lbMon}) info->addWidget(l);
-  info->addWidget(new QLabel(QStringLiteral("【記述されている素材ファイル】"), pn1_4));
+  testInfoPanel = Named(new QFrame(testCheckPage), "pn1_4");
+  testInfoPanel->setFrameShape(QFrame::StyledPanel);
+  testInfoPanel->setAutoFillBackground(true);
+  auto* info = new QVBoxLayout(testInfoPanel);
+  testInfoCaption = Named(new QLabel(QStringLiteral("●テスト情報"), testInfoPanel), "lbTest");
+  testNameLabel = Named(new QLabel(QStringLiteral("テスト名 ="), testInfoPanel), "lbFN2");
+  createdLabel = Named(new QLabel(QStringLiteral("作成日時 ="), testInfoPanel), "lbCreate");
+  writtenLabel = Named(new QLabel(QStringLiteral("更新日時 ="), testInfoPanel), "lbLastWrite");
+  questionCountLabel = Named(new QLabel(QStringLiteral("問題数 ="), testInfoPanel), "lbMon");
+  for (QLabel* l : {testInfoCaption, testNameLabel, createdLabel, writtenLabel, questionCountLabel})
+    info->addWidget(l);
+  info->addWidget(new QLabel(QStringLiteral("【記述されている素材ファイル】"), testInfoPanel));
   // A label with its "確認" button, which ShowTestCheckInfo places 10 pixels
   // right of the label's text.
   auto row = [&](QLabel*& label, QPushButton*& button, const char* ln, const char* bn,
                  const QString& caption) {
-    auto* line = new QWidget(pn1_4);
+    auto* line = new QWidget(testInfoPanel);
     line->setFixedHeight(26);
     label = Named(new QLabel(caption, line), ln);
     label->move(0, 4);
@@ -426,33 +435,33 @@ void MaterialManagerWindow::BuildPageK() {
     button->hide();
     info->addWidget(line);
   };
-  row(lbFuri, btFuri, "lbFuri", "btFuri", QStringLiteral("ふりがなファイル："));
-  row(lbPic, btPic, "lbPic", "btPic", QStringLiteral("画像ファイル："));
-  row(lbSnd, btSnd, "lbSnd", "btSnd", QStringLiteral("音声ファイル："));
-  row(lbCode, btCode, "lbCode", "btCode", QStringLiteral("テストコード重複 ="));
-  bbTestEdit = Named(new QToolButton(pn1_4), "bbTestEdit");
+  row(furiganaLabel, furiganaButton, "lbFuri", "btFuri", QStringLiteral("ふりがなファイル："));
+  row(picturesLabel, picturesButton, "lbPic", "btPic", QStringLiteral("画像ファイル："));
+  row(soundsLabel, soundsButton, "lbSnd", "btSnd", QStringLiteral("音声ファイル："));
+  row(twinsLabel, twinsButton, "lbCode", "btCode", QStringLiteral("テストコード重複 ="));
+  bbTestEdit = Named(new QToolButton(testInfoPanel), "bbTestEdit");
   bbTestEdit->setText(QStringLiteral("編集"));
   bbTestEdit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bbTestEdit->setIconSize(QSize(24, 24));
   info->addWidget(bbTestEdit, 0, Qt::AlignRight);
-  right->addWidget(pn1_4, 2);
-  rbShowInfo = Radio(tsK, "rbShowInfo", QStringLiteral("記述されている素材ファイル名"));
-  lboxK2 = Named(new PaneList(tsK), "lboxK2");
-  lboxK2->SetMultiSelect(true);
+  right->addWidget(testInfoPanel, 2);
+  rbShowInfo = Radio(testCheckPage, "rbShowInfo", QStringLiteral("記述されている素材ファイル名"));
+  checkMaterialList = Named(new PaneList(testCheckPage), "lboxK2");
+  checkMaterialList->SetMultiSelect(true);
   right->addWidget(rbShowInfo);
-  right->addWidget(lboxK2, 2);
+  right->addWidget(checkMaterialList, 2);
   grid->addLayout(right, 1);
   for (QRadioButton* r : {rbFolder, rbTest, rbShowInfo}) allRadios_.push_back(r);
-  for (QWidget* l :
-       {static_cast<QWidget*>(mdlbK), static_cast<QWidget*>(mflbK1), static_cast<QWidget*>(lboxK2)})
+  for (QWidget* l : {static_cast<QWidget*>(checkFolderList), static_cast<QWidget*>(checkTestList),
+                     static_cast<QWidget*>(checkMaterialList)})
     allLists_.push_back(l);
-  mdlbK->OnFolderOpened = [this] { mdlbKClick(); };
-  connect(mflbK1, &QListWidget::currentRowChanged, this, [this] { mflbK1Change(); });
-  connect(mflbK1, &QListWidget::itemClicked, this, [this] { mflbK1Click(); });
-  connect(btFuri, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(0); });
-  connect(btPic, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(1); });
-  connect(btSnd, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(2); });
-  connect(btCode, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(3); });
+  checkFolderList->OnFolderOpened = [this] { checkFolderListClick(); };
+  connect(checkTestList, &QListWidget::currentRowChanged, this, [this] { checkTestListChange(); });
+  connect(checkTestList, &QListWidget::itemClicked, this, [this] { checkTestListClick(); });
+  connect(furiganaButton, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(0); });
+  connect(picturesButton, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(1); });
+  connect(soundsButton, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(2); });
+  connect(twinsButton, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(3); });
   connect(bbTestEdit, &QToolButton::clicked, this, [this] { bbTestEditClick(); });
 }
 
@@ -484,30 +493,33 @@ void MaterialManagerWindow::BuildCheckPages() {
     allLists_.push_back(lb);
   };
   QVBoxLayout *a = nullptr, *b = nullptr;
-  twoLists(ts2, rb2Test, lbox2Test, "rb2Test", "lbox2Test",
-           QStringLiteral("Ａ．素材ファイルが見つからないテスト"), rb2B, lbox2B, "rb2B", "lbox2B",
-           QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"), a, b);
-  cob2 = Named(new QComboBox(ts2), "cob2");
-  cob2->addItems({QStringLiteral("テスト"), QStringLiteral("作りかけテスト"), QStringLiteral("ちょい置き")});
-  a->insertWidget(0, cob2);
-  btForceOpen = Button(ts2, "btForceOpen", QStringLiteral("追加"));
+  twoLists(unmatchedPage, missingTestsRadio, missingTestsList, "rb2Test", "lbox2Test",
+           QStringLiteral("Ａ．素材ファイルが見つからないテスト"), unusedMaterialsRadio, unusedMaterialsList,
+           "rb2B", "lbox2B", QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"), a, b);
+  unmatchedFolderCombo = Named(new QComboBox(unmatchedPage), "cob2");
+  unmatchedFolderCombo->addItems(
+      {QStringLiteral("テスト"), QStringLiteral("作りかけテスト"), QStringLiteral("ちょい置き")});
+  a->insertWidget(0, unmatchedFolderCombo);
+  btForceOpen = Button(unmatchedPage, "btForceOpen", QStringLiteral("追加"));
   a->addWidget(btForceOpen);
-  cb2B = Check(ts2, "cb2B", QStringLiteral("表示変更"));
-  bt2B = Button(ts2, "bt2B", QStringLiteral("更新"));
-  b->addWidget(cb2B);
-  b->addWidget(bt2B);
-  twoLists(ts4, rb4A, lbox4A, "rb4A", "lbox4A",
-           QStringLiteral("Ａ.テストコードが同じで，テスト名がちがうテスト"), rb4B, lbox4B, "rb4B", "lbox4B",
-           QStringLiteral("Ｂ.テストコードもテスト名も同じテスト"), a, b);
-  lbox4A->SetMultiSelect(false);
-  lbox4B->SetMultiSelect(false);
-  twoLists(ts3, rb3A, lbox3A, "rb3A", "lbox3A", QStringLiteral("Ａ.成績ファイルが存在しないテスト"), rb3B,
-           lbox3B, "rb3B", "lbox3B", QStringLiteral("Ｂ.どのテストでも使われていない成績ファイル"), a, b);
-  cb3A = Check(ts3, "cb3A", QStringLiteral("表示変更"));
-  a->addWidget(cb3A);
-  rb2Test->setChecked(true);
-  rb4A->setChecked(true);
-  rb3A->setChecked(true);
+  nameMatchCheck = Check(unmatchedPage, "cb2B", QStringLiteral("表示変更"));
+  unusedUpdateButton = Button(unmatchedPage, "bt2B", QStringLiteral("更新"));
+  b->addWidget(nameMatchCheck);
+  b->addWidget(unusedUpdateButton);
+  twoLists(duplicateCodesPage, otherNameTwinsRadio, otherNameTwinsList, "rb4A", "lbox4A",
+           QStringLiteral("Ａ.テストコードが同じで，テスト名がちがうテスト"), sameNameTwinsRadio,
+           sameNameTwinsList, "rb4B", "lbox4B", QStringLiteral("Ｂ.テストコードもテスト名も同じテスト"), a,
+           b);
+  otherNameTwinsList->SetMultiSelect(false);
+  sameNameTwinsList->SetMultiSelect(false);
+  twoLists(resultFilesPage, noResultTestsRadio, noResultTestsList, "rb3A", "lbox3A",
+           QStringLiteral("Ａ.成績ファイルが存在しないテスト"), ownerlessResultsRadio, ownerlessResultsList,
+           "rb3B", "lbox3B", QStringLiteral("Ｂ.どのテストでも使われていない成績ファイル"), a, b);
+  pairedResultsCheck = Check(resultFilesPage, "cb3A", QStringLiteral("表示変更"));
+  a->addWidget(pairedResultsCheck);
+  missingTestsRadio->setChecked(true);
+  otherNameTwinsRadio->setChecked(true);
+  noResultTestsRadio->setChecked(true);
   rbFolder->setChecked(true);
 }
 
@@ -520,28 +532,29 @@ void MaterialManagerWindow::SetHints() {
       QStringLiteral("ドット印は，現在，このフォルダ一覧が操作の対象であることを意味します。");
   const QString fileRadio =
       QStringLiteral("ドット印は，現在，このファイル一覧が操作の対象であることを意味します。");
-  for (QWidget* w : {rb5_1, rb5_3, rbFolder}) hint(w, folderRadio);
-  for (QWidget* w : {rb5_2, rb5_4, rbTest, rbShowInfo, rb2Test, rb2B, rb4A, rb4B, rb3A, rb3B})
+  for (QWidget* w : {folderRadioA, folderRadioB, rbFolder}) hint(w, folderRadio);
+  for (QWidget* w : {fileRadioA, fileRadioB, rbTest, rbShowInfo, missingTestsRadio, unusedMaterialsRadio,
+                     otherNameTwinsRadio, sameNameTwinsRadio, noResultTestsRadio, ownerlessResultsRadio})
     hint(w, fileRadio);
   const QString all = QStringLiteral(
       "チェック枠を選択すると，%1にあるファイルをすべて表示します。未選択のときは，通常のファイル（*.txt，*.bmp，*.jpg，*.wav，*.mp3，*.fri, *.map，*.clz）だけが表示されます。");
-  hint(cbShowAllFiles1, all.arg(QStringLiteral("フォルダＡ")));
-  hint(cbShowAllFiles2, all.arg(QStringLiteral("フォルダＢ")));
-  const QString tsKCaption = pc1->tabText(1), ts5Caption = pc1->tabText(0);
-  hint(cbRendouA, QStringLiteral("フォルダＡを，［") + tsKCaption +
-                      QStringLiteral("］ページのテスト一覧と連動表示します。"));
-  hint(cbRendouB, QStringLiteral("フォルダＢを，［") + tsKCaption +
-                      QStringLiteral("］ページのテスト一覧と連動表示します。"));
+  hint(showAllFilesCheckA, all.arg(QStringLiteral("フォルダＡ")));
+  hint(showAllFilesCheckB, all.arg(QStringLiteral("フォルダＢ")));
+  const QString checkPageCaption = pageTabs->tabText(1), operationsCaption = pageTabs->tabText(0);
+  hint(linkCheckA, QStringLiteral("フォルダＡを，［") + checkPageCaption +
+                       QStringLiteral("］ページのテスト一覧と連動表示します。"));
+  hint(linkCheckB, QStringLiteral("フォルダＢを，［") + checkPageCaption +
+                       QStringLiteral("］ページのテスト一覧と連動表示します。"));
   hint(
       btUndo,
       QStringLiteral(
           "最後に行った処理を取り消して，処理前の状態に戻します。テスト本文の素材ファイルの記述が自動修正された場合は，その修正も元に戻します。"));
-  for (QWidget* w : {cbEditTest1, cbEditTest2, cbEditTest3})
-    hint(w, QStringLiteral("［") + cbEditTest->text() + QStringLiteral("］と同じものです。"));
+  for (QWidget* w : {autoCorrectImportCheck, autoCorrectMoveCheck, autoCorrectRenameCheck})
+    hint(w, QStringLiteral("［") + autoCorrectCheck->text() + QStringLiteral("］と同じものです。"));
   hint(
       bbOpenFolder,
-      QStringLiteral("ぺるもらフォルダを開きます。［") + ts5Caption + QStringLiteral("］または［") +
-          tsKCaption +
+      QStringLiteral("ぺるもらフォルダを開きます。［") + operationsCaption + QStringLiteral("］または［") +
+          checkPageCaption +
           QStringLiteral(
               "］ページが表示されているときは，選択されているフォルダを開きます。Windows標準のフォルダ・ファイル操作を行うことができます。"));
   hint(btClose, QStringLiteral("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
@@ -550,24 +563,24 @@ void MaterialManagerWindow::SetHints() {
       QStringLiteral(
           "テストの移動・複製・名前変更のとき，同じ名前のテストが存在する場合は，テストコードが同じなら，上書き保存します。 ※小包ファイルを取り込むときは，ここでの設定に関係なく，つねにこの動作となります。"));
   hint(
-      btHanei,
-      QStringLiteral("一覧でフォーカス選択したファイルを，［") + ts5Caption +
-          QStringLiteral("］ページの ［") + cbRendouA->text() +
+      btShowInPane,
+      QStringLiteral("一覧でフォーカス選択したファイルを，［") + operationsCaption +
+          QStringLiteral("］ページの ［") + linkCheckA->text() +
           QStringLiteral(
               "］ していない一覧に反映させます。 ※フォーカス選択 … 選択状態（反転表示）であり，かつ，フォーカス状態（クリックして点線枠で囲まれた状態）であること。"));
   hint(
-      pn1_4,
+      testInfoPanel,
       QStringLiteral(
           "テスト一覧で選択したテストやちょい置きの情報です。素材ファイルに不具合があるときは，背景が赤色になります。［") +
-          btPic->text() +
+          picturesButton->text() +
           QStringLiteral(
               "］ﾎﾞﾀﾝが表示されている場合は，対象であるファイルを表示できます。//そのボタンをクリックすると，「") +
           rbShowInfo->text() + QStringLiteral("」を表示します。"));
   hint(
-      lbox4A,
+      otherNameTwinsList,
       QStringLiteral(
           "テストコードは同じなのに，テスト名が異なるテストが，「”作成日時が新しいテスト”===”古いテスト”」として表示されます。 ファイルを選択して，右の［テストコードを変更］ﾎﾞﾀﾝで処理できます。"));
-  hint(lbox3A,
+  hint(noResultTestsList,
        QStringLiteral("成績ファイルが存在しないテストの一覧です。 ※回答する問題数=0 のテストは除きます。"));
 
   // The hints in the window's own words.
@@ -575,13 +588,15 @@ void MaterialManagerWindow::SetHints() {
     QWidget* w;
     const char* text;
   } own[] = {
-      {mdcb1, "フォルダＡのドライブです。「ぺるもらフォルダ」を選ぶと，ぺるもらフォルダを表示します。"},
-      {mdcb2, "フォルダＢのドライブです。「ぺるもらフォルダ」を選ぶと，ぺるもらフォルダを表示します。"},
-      {mdlb1, "フォルダＡの一覧です。フォルダをクリックすると，そのフォルダのファイルを右に表示します。"},
-      {mdlb2, "フォルダＢの一覧です。フォルダをクリックすると，そのフォルダのファイルを右に表示します。"},
-      {mflb1,
+      {driveComboA, "フォルダＡのドライブです。「ぺるもらフォルダ」を選ぶと，ぺるもらフォルダを表示します。"},
+      {driveComboB, "フォルダＢのドライブです。「ぺるもらフォルダ」を選ぶと，ぺるもらフォルダを表示します。"},
+      {folderListA,
+       "フォルダＡの一覧です。フォルダをクリックすると，そのフォルダのファイルを右に表示します。"},
+      {folderListB,
+       "フォルダＢの一覧です。フォルダをクリックすると，そのフォルダのファイルを右に表示します。"},
+      {fileListA,
        "フォルダＡにあるファイルの一覧です。移動・複製のときは，ここで選択したファイルが対象になります。"},
-      {mflb2,
+      {fileListB,
        "フォルダＢにあるファイルの一覧です。移動・複製のときは，このフォルダが移動先・複製先になります。"},
       {lbMoveFrom, "フォルダＡで開いているフォルダです。"},
       {lbMoveDest, "フォルダＢで開いているフォルダです。"},
@@ -599,7 +614,7 @@ void MaterialManagerWindow::SetHints() {
       {btFolderCreate, "選択しているフォルダの中に，新しいフォルダを作成します。"},
       {btFolderDelete,
        "選択しているフォルダを削除します。「がらくた置き場」の外にあるフォルダは，「がらくた置き場」に移動します。"},
-      {cbEditTest,
+      {autoCorrectCheck,
        "素材ファイルの移動や名前変更のとき，テスト本文に記述されている素材ファイル名を自動的に修正します。"},
       {btTestExport, "選択したテストや素材ファイルから，小包ファイルを作成します。"},
       {btTestImport, "選択した小包ファイルを取り込みます。"},
@@ -611,7 +626,7 @@ void MaterialManagerWindow::SetHints() {
        "選択しているファイルの名前を変更します。複数のファイルを選択しているときは，連番で名前を変更します。"},
       {btFileDelete,
        "選択しているファイルを削除します。「がらくた置き場」の外にあるファイルは，「がらくた置き場」に移動します。"},
-      {btKakidasi, "選択しているテストの本文や素材ファイルの記述を，テストの編集ページに書き出します。"},
+      {btWriteOut, "選択しているテストの本文や素材ファイルの記述を，テストの編集ページに書き出します。"},
       {btCodeChange, "選択しているテストのテストコードを，新しいテストコードに変更します。"},
       {bbOpen, "フォーカス選択しているファイルを表示します。"},
       {btSelectAll, "一覧のファイルを，すべて選択します。"},
@@ -620,22 +635,22 @@ void MaterialManagerWindow::SetHints() {
       {bbWeb, "ぺるもらランドのホームページを表示します。"},
       {cbClickMultiSelect, "チェック枠を選択すると，クリックするだけで，ファイルを複数選択できます。"},
       {cobShowInfo, "テスト一覧に表示するフォルダの種類を選択します。"},
-      {mflbK1, "テストの一覧です。テストを選択すると，その情報を右に表示します。"},
-      {lboxK2,
+      {checkTestList, "テストの一覧です。テストを選択すると，その情報を右に表示します。"},
+      {checkMaterialList,
        "テストに記述されている素材ファイルの一覧です。◇OK◇は存在するファイル，◆NG◆は見つからないファイルです。"},
-      {btPic, "テストに記述されている画像ファイルの一覧を表示します。"},
-      {btSnd, "テストに記述されている音声ファイルの一覧を表示します。"},
-      {btFuri, "テストに記述されているふりがなファイルを表示します。"},
-      {btCode, "テストコードが重複しているテストの一覧を表示します。"},
+      {picturesButton, "テストに記述されている画像ファイルの一覧を表示します。"},
+      {soundsButton, "テストに記述されている音声ファイルの一覧を表示します。"},
+      {furiganaButton, "テストに記述されているふりがなファイルを表示します。"},
+      {twinsButton, "テストコードが重複しているテストの一覧を表示します。"},
       {bbTestEdit, "選択しているファイルを，編集ページで開きます。"},
-      {cob2, "テストを探すフォルダの種類を選択します。"},
+      {unmatchedFolderCombo, "テストを探すフォルダの種類を選択します。"},
       {btForceOpen, "テストを手動で選択して，Ａ.の一覧に追加します。"},
-      {cb2B,
+      {nameMatchCheck,
        "チェック枠を選択すると，［Ａ.…］で選択しているテストに記述されている素材ファイル名と，名前が同じ素材ファイルを表示します。"},
-      {bt2B, "［Ａ.…］で選択しているテストについて，Ｂ.の一覧を作成し直します。"},
-      {lbox4B, "一覧Ａで選択したテストと，同じテストコードのテストの一覧です。"},
-      {lbox3B, "テストが存在しない成績ファイルの一覧です。"},
-      {cb3A, "チェック枠を選択すると，同名のテストと成績ファイルを並べて表示します。"},
+      {unusedUpdateButton, "［Ａ.…］で選択しているテストについて，Ｂ.の一覧を作成し直します。"},
+      {sameNameTwinsList, "一覧Ａで選択したテストと，同じテストコードのテストの一覧です。"},
+      {ownerlessResultsList, "テストが存在しない成績ファイルの一覧です。"},
+      {pairedResultsCheck, "チェック枠を選択すると，同名のテストと成績ファイルを並べて表示します。"},
   };
   for (const auto& h : own) hint(h.w, QString::fromUtf8(h.text));
 }

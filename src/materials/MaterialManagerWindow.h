@@ -60,68 +60,72 @@ class MaterialManagerWindow : public QDialog {
 
   // --- controls ---
   QLabel* lbMes = nullptr;
-  QTabWidget* pc1 = nullptr;
-  QWidget *ts5 = nullptr, *tsK = nullptr, *ts2 = nullptr, *ts4 = nullptr, *ts3 = nullptr;
-  QCheckBox *cbEditTest = nullptr, *cbEditTest1 = nullptr, *cbEditTest2 = nullptr, *cbEditTest3 = nullptr;
+  QTabWidget* pageTabs = nullptr;
+  QWidget *operationsPage = nullptr, *testCheckPage = nullptr, *unmatchedPage = nullptr,
+          *duplicateCodesPage = nullptr, *resultFilesPage = nullptr;
+  QCheckBox *autoCorrectCheck = nullptr, *autoCorrectImportCheck = nullptr, *autoCorrectMoveCheck = nullptr,
+            *autoCorrectRenameCheck = nullptr;
   QPushButton *btUndo = nullptr, *btDownload = nullptr, *btTestImport = nullptr, *btTestExport = nullptr,
-              *btUpload = nullptr, *btKakidasi = nullptr, *btCorrectTest = nullptr, *btCodeChange = nullptr,
+              *btUpload = nullptr, *btWriteOut = nullptr, *btCorrectTest = nullptr, *btCodeChange = nullptr,
               *btFileMove = nullptr, *btFileCopy = nullptr, *btFileDelete = nullptr, *btFileRename = nullptr,
               *bbOpen = nullptr, *btSelectAll = nullptr, *btSelectClearAll = nullptr, *btUpdate = nullptr,
               *bbOpenFolder = nullptr, *bbWeb = nullptr;
   QCheckBox *cbClickMultiSelect = nullptr, *cbSameCode = nullptr;
-  QPushButton *btClose = nullptr, *btHanei = nullptr;
-  // ts5
+  QPushButton *btClose = nullptr, *btShowInPane = nullptr;
+  // operationsPage
   QSplitter* splitPanes = nullptr;
-  QFrame *pn5_2 = nullptr, *pn5_3 = nullptr;
+  QFrame *paneFrameA = nullptr, *paneFrameB = nullptr;
   QSplitter *splitA = nullptr, *splitB = nullptr;
-  QRadioButton *rb5_1 = nullptr, *rb5_2 = nullptr, *rb5_3 = nullptr, *rb5_4 = nullptr;
-  QCheckBox *cbRendouA = nullptr, *cbRendouB = nullptr, *cbShowAllFiles1 = nullptr,
-            *cbShowAllFiles2 = nullptr;
+  QRadioButton *folderRadioA = nullptr, *fileRadioA = nullptr, *folderRadioB = nullptr, *fileRadioB = nullptr;
+  QCheckBox *linkCheckA = nullptr, *linkCheckB = nullptr, *showAllFilesCheckA = nullptr,
+            *showAllFilesCheckB = nullptr;
   QPushButton *btAisB = nullptr, *btAToB = nullptr, *btTestA = nullptr, *btBisA = nullptr, *btBToA = nullptr,
               *btTestB = nullptr;
-  PaneDriveCombo *mdcb1 = nullptr, *mdcb2 = nullptr;
-  PaneFolderList *mdlb1 = nullptr, *mdlb2 = nullptr;
-  PaneFileList *mflb1 = nullptr, *mflb2 = nullptr;
+  PaneDriveCombo *driveComboA = nullptr, *driveComboB = nullptr;
+  PaneFolderList *folderListA = nullptr, *folderListB = nullptr;
+  PaneFileList *fileListA = nullptr, *fileListB = nullptr;
   QLabel *lbMoveFrom = nullptr, *lbMoveDest = nullptr;
   QPushButton *btFolderMove = nullptr, *btFolderCopy = nullptr, *btFolderDelete = nullptr,
               *btFolderRename = nullptr, *btFolderCreate = nullptr;
-  // tsK
+  // testCheckPage
   QComboBox* cobShowInfo = nullptr;
   QRadioButton *rbFolder = nullptr, *rbTest = nullptr, *rbShowInfo = nullptr;
-  PaneFolderList* mdlbK = nullptr;
-  PaneFileList* mflbK1 = nullptr;
-  PaneList* lboxK2 = nullptr;
-  QLabel* lbDirK1 = nullptr;
-  QFrame* pn1_4 = nullptr;
-  QLabel *lbTest = nullptr, *lbFN2 = nullptr, *lbCreate = nullptr, *lbLastWrite = nullptr, *lbMon = nullptr,
-         *lbFuri = nullptr, *lbPic = nullptr, *lbSnd = nullptr, *lbCode = nullptr;
-  QPushButton *btFuri = nullptr, *btPic = nullptr, *btSnd = nullptr, *btCode = nullptr;
+  PaneFolderList* checkFolderList = nullptr;
+  PaneFileList* checkTestList = nullptr;
+  PaneList* checkMaterialList = nullptr;
+  QLabel* checkFolderLabel = nullptr;
+  QFrame* testInfoPanel = nullptr;
+  QLabel *testInfoCaption = nullptr, *testNameLabel = nullptr, *createdLabel = nullptr,
+         *writtenLabel = nullptr, *questionCountLabel = nullptr, *furiganaLabel = nullptr,
+         *picturesLabel = nullptr, *soundsLabel = nullptr, *twinsLabel = nullptr;
+  QPushButton *furiganaButton = nullptr, *picturesButton = nullptr, *soundsButton = nullptr,
+              *twinsButton = nullptr;
   QToolButton* bbTestEdit = nullptr;
-  // ts2, ts4, ts3 (their lists are filled by their own builders)
-  QRadioButton *rb2B = nullptr, *rb2Test = nullptr, *rb4A = nullptr, *rb4B = nullptr, *rb3A = nullptr,
-               *rb3B = nullptr;
-  PaneList *lbox2B = nullptr, *lbox2Test = nullptr, *lbox4A = nullptr, *lbox4B = nullptr, *lbox3A = nullptr,
-           *lbox3B = nullptr;
-  QComboBox* cob2 = nullptr;
-  QCheckBox *cb2B = nullptr, *cb3A = nullptr;
-  QPushButton *bt2B = nullptr, *btForceOpen = nullptr;
+  // unmatchedPage, duplicateCodesPage, resultFilesPage (their lists are filled by their own builders)
+  QRadioButton *unusedMaterialsRadio = nullptr, *missingTestsRadio = nullptr, *otherNameTwinsRadio = nullptr,
+               *sameNameTwinsRadio = nullptr, *noResultTestsRadio = nullptr, *ownerlessResultsRadio = nullptr;
+  PaneList *unusedMaterialsList = nullptr, *missingTestsList = nullptr, *otherNameTwinsList = nullptr,
+           *sameNameTwinsList = nullptr, *noResultTestsList = nullptr, *ownerlessResultsList = nullptr;
+  QComboBox* unmatchedFolderCombo = nullptr;
+  QCheckBox *nameMatchCheck = nullptr, *pairedResultsCheck = nullptr;
+  QPushButton *unusedUpdateButton = nullptr, *btForceOpen = nullptr;
 
   // --- window state ---
   std::uint8_t MaterialManagerFlags = 0x31;
   bool PageChangeAllowed = false;
   bool ForcePaneSync = false;
-  int LinkedPane = 0;  // 0 none, 1 pane A, 2 pane B (cbRendouA / cbRendouB)
+  int LinkedPane = 0;  // 0 none, 1 pane A, 2 pane B (linkCheckA / linkCheckB)
   int LastCheckList = 0;
   std::string MaterialListFolder;
-  // tsK: the entries of the shown test per kind (0 furigana, 1 pictures,
+  // testCheckPage: the entries of the shown test per kind (0 furigana, 1 pictures,
   // 2 sounds, 3 tests sharing its key), each a comma text of the label's
   // caption, the kind's folder relative to the program folder and the
   // entries.
   MaterialNameTexts MaterialInfoTexts;
-  // ts4 and ts3: the two forms of list A of ts3 and which list was active
-  // when each page was last left.
+  // duplicateCodesPage and resultFilesPage: the two forms of list A of resultFilesPage and which list was
+  // active when each page was last left.
   std::string ResultListCache, ResultPairsCache;
-  bool LastListB4 = false, LastListB3 = false;
+  bool DuplicateCodesLeftOnListB = false, ResultFilesLeftOnListB = false;
 
   // --- the undo record ---
   int UndoKind = 0;
@@ -135,16 +139,16 @@ class MaterialManagerWindow : public QDialog {
   // --- frame ---
   void FormShow();  // before each showing
   void btCloseClick();
-  void pc1Change();
-  void mdlb1Enter();
-  void mflb1Enter();
-  void mdlb2Enter();
-  void mflb2Enter();
-  void mdlbKEnter();
-  void mflbK1Enter();
-  void lboxK2Enter();
-  void cbRendouAClick();
-  void cbRendouBClick();
+  void pageTabsChange();
+  void folderListAEnter();
+  void fileListAEnter();
+  void folderListBEnter();
+  void fileListBEnter();
+  void checkFolderListEnter();
+  void checkTestListEnter();
+  void checkMaterialListEnter();
+  void linkCheckAClick();
+  void linkCheckBClick();
   void cobShowInfoChange();
   void btSelectAllClick(bool select);
   void btUpdateClick();
@@ -203,10 +207,10 @@ class MaterialManagerWindow : public QDialog {
   // names and returns true for OK. Unset: SerialRenameWindow is shown.
   std::function<bool(const std::string& base, const std::vector<std::string>& names,
                      std::vector<std::string>& newNames)>
-      RenbanHook;
+      SerialRenameHook;
 
   // --- write-out to the editor and the pane commands ---
-  void btKakidasiClick();
+  void btWriteOutClick();
   // Each returns whether the user went ahead.
   bool WriteTestBodiesToEditor(PaneList* list, const std::string& base);
   bool WriteMaterialMarksToEditor(PaneList* list, const std::string& base);
@@ -220,23 +224,23 @@ class MaterialManagerWindow : public QDialog {
   void btAisBClick();
   void btBisAClick();
 
-  // --- the test check page (tsK) ---
-  // Fills the information area for the current item of mflbK1.
+  // --- the test check page (testCheckPage) ---
+  // Fills the information area for the current item of checkTestList.
   void ShowTestCheckInfo();
-  // Shows material info text 0-3 in lboxK2.
+  // Shows material info text 0-3 in checkMaterialList.
   void ShowMaterialInfoList(int index);
   // Empties the material list and the colouring; with labels also the
   // labels of the information area.
   void ClearTestCheckInfo(bool labels);
-  void mflbK1Change();
-  void mflbK1Click();
-  void mdlbKClick();
+  void checkTestListChange();
+  void checkTestListClick();
+  void checkFolderListClick();
   void bbTestEditClick();
-  // The folder kind of tsK: 0 テスト, 1 作りかけテスト, 2 ちょい置き.
+  // The folder kind of testCheckPage: 0 テスト, 1 作りかけテスト, 2 ちょい置き.
   int CheckFolderKind() const;
 
-  // --- unmatched materials (ts2) ---
-  // List A: the tests of cob2's kind naming a missing material (cached per
+  // --- unmatched materials (unmatchedPage) ---
+  // List A: the tests of unmatchedFolderCombo's kind naming a missing material (cached per
   // kind in the page's Tag bits 0x10, 0x20, 0x40).
   void ListTestsWithMissingMaterials();
   template <typename Scan>
@@ -247,40 +251,40 @@ class MaterialManagerWindow : public QDialog {
   void ListUnmatchedMaterials();
   void ListUnusedMaterials();
   void ShowUnusedMaterials();
-  void bt2BClick();
-  // cb2B: list B shows the unused materials, or (checked) the materials
+  void unusedUpdateButtonClick();
+  // nameMatchCheck: list B shows the unused materials, or (checked) the materials
   // whose file name the chosen tests of list A mention.
-  void cb2BClick();
+  void nameMatchCheckClick();
   void ListNameMatchedMaterials();
   std::string UnusedMaterialsCache;
-  // "ﾃｽﾄ素材の記述を修正": on ts2 the chosen tests of list A are pointed at
-  // the chosen materials of list B (undo kind 10); on tsK the test shown is
+  // "ﾃｽﾄ素材の記述を修正": on unmatchedPage the chosen tests of list A are pointed at
+  // the chosen materials of list B (undo kind 10); on testCheckPage the test shown is
   // corrected name by name in "テスト素材の記述を修正" (CorrectCheckedTest).
   void btCorrectTestClick();
   void CorrectUnmatchedTests();
   void CorrectCheckedTest();
   // "追加": tests chosen in the open dialog join list A (not the cache).
   void btForceOpenClick();
-  void cob2Change();
-  // List B was active when ts2 was last left.
-  bool LastListB2 = false;
+  void unmatchedFolderComboChange();
+  // List B was active when unmatchedPage was last left.
+  bool UnmatchedLeftOnListB = false;
   // The width a radio needs for its caption: its text width + 20 pixels.
   static int RadioCaptionWidth(const QRadioButton* radio);
 
-  // --- test codes and result files (ts4, ts3) ---
-  // Without a list fills lbox4A and lbox4B; with one appends the tests that
-  // share the key of the test chosen on tsK.
+  // --- test codes and result files (duplicateCodesPage, resultFilesPage) ---
+  // Without a list fills otherNameTwinsList and sameNameTwinsList; with one appends the tests that
+  // share the key of the test chosen on testCheckPage.
   void FindDuplicateTestCodes(std::vector<std::string>* twins = nullptr);
   bool ChangeTestCodes(const std::string& folder, bool restore);
   void btCodeChangeClick();
   void ScanResultFiles();
-  void cb3AClick();
-  // The file meant by the focused pair line of lbox4A, lbox4B or lbox3A
+  void pairedResultsCheckClick();
+  // The file meant by the focused pair line of otherNameTwinsList, sameNameTwinsList or noResultTestsList
   // (asked in "テストの選択"); false on Cancel. Other lists: false.
   bool ChoosePairFile(PaneList* list, std::string& file);
   bool IsPairList(const PaneList* list) const;
   // "[操作]ページに反映": the focus-selected file of the check page in a pane.
-  void btHaneiClick();
+  void btShowInPaneClick();
 
   // --- undo and correction ---
   void btUndoClick();
@@ -313,8 +317,8 @@ class MaterialManagerWindow : public QDialog {
 
  private:
   void BuildControls();
-  void BuildPane5();
-  void BuildPageK();
+  void BuildOperationsPage();
+  void BuildTestCheckPage();
   void BuildCheckPages();
   void SetHints();
   void Colour(QWidget* activeList, QWidget* activeCombo, QRadioButton* checked);
@@ -340,8 +344,8 @@ class MaterialManagerWindow : public QDialog {
   std::vector<QWidget*> allLists_;
   std::vector<QRadioButton*> allRadios_;
   std::vector<QWidget*> combos_;
-  int activeK_ = 0;                         // tsK: 0 folder list, 1 test list, 2 material list
-  OpenFileDialog* MyOpenDialog1 = nullptr;  // made at the first "追加"
+  int activeCheckList_ = 0;               // testCheckPage: 0 folder list, 1 test list, 2 material list
+  OpenFileDialog* openDialog_ = nullptr;  // made at the first "追加"
   QWidget* lastShownPage_ = nullptr;
 };
 

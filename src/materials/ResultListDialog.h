@@ -15,7 +15,7 @@ class ResultListDialog : public QDialog {
  public:
   explicit ResultListDialog(QWidget* owner = nullptr);
   QLabel* lbMes = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  QPlainTextEdit* linesText = nullptr;
   QPushButton* btOK = nullptr;
   // Caption, the line above the list and the lines of the list.
   void ShowLines(const std::string& caption, const std::string& label, const std::vector<std::string>& lines);

@@ -57,7 +57,21 @@ SerialRenameWindow::SerialRenameWindow(QWidget* owner) : QDialog(owner) {
   auto* v = new QVBoxLayout(this);
   lbDir = Named(new QLabel(this), "lbDir");
   v->addWidget(lbDir);
+  const auto [left, right] = BuildNameLists(v);
+  BuildListCommands(left, right);
+  BuildPatternBox(v);
+  BuildHelpAndButtons(v);
+  ConnectCommands();
+  SetHints();
+  resize(820, 600);
+  if (owner) {
+    const QRect o = owner->frameGeometry();
+    move(o.left() + (o.width() - width()) / 2, o.top() + 12);
+  }
+}
 
+// The old names on the left and the new names on the right, side by side.
+std::pair<QVBoxLayout*, QVBoxLayout*> SerialRenameWindow::BuildNameLists(QVBoxLayout* v) {
   auto* split = new QSplitter(Qt::Horizontal, this);
   auto makeSide = [&](QLabel*& label, QListWidget*& list, const char* ln, const char* name,
                       const QString& caption) {
@@ -72,13 +86,20 @@ SerialRenameWindow::SerialRenameWindow(QWidget* owner) : QDialog(owner) {
     split->addWidget(side);
     return sv;
   };
-  QVBoxLayout* left = makeSide(Label1, lbox1, "Label1", "lbox1", QStringLiteral("変更前のファイル名"));
-  QVBoxLayout* right = makeSide(Label2, lbox2, "Label2", "lbox2", QStringLiteral("変更後のファイル名"));
-  lbox2->setSelectionMode(QAbstractItemView::MultiSelection);
+  QVBoxLayout* left =
+      makeSide(oldNamesCaption, oldNamesList, "Label1", "lbox1", QStringLiteral("変更前のファイル名"));
+  QVBoxLayout* right =
+      makeSide(newNamesCaption, newNamesList, "Label2", "lbox2", QStringLiteral("変更後のファイル名"));
+  newNamesList->setSelectionMode(QAbstractItemView::MultiSelection);
   split->setChildrenCollapsible(false);
   split->setSizes({400, 400});
   v->addWidget(split, 1);
+  return {left, right};
+}
 
+// Under the old names: order, exclusion, sorting and the replacement; under
+// the new names: the change of one name.
+void SerialRenameWindow::BuildListCommands(QVBoxLayout* left, QVBoxLayout* right) {
   auto* row1 = new QHBoxLayout;
   bbUp = Named(new QToolButton(this), "bbUp");
   bbDown = Named(new QToolButton(this), "bbDown");
@@ -93,25 +114,26 @@ SerialRenameWindow::SerialRenameWindow(QWidget* owner) : QDialog(owner) {
   left->addLayout(row1);
   auto* row2 = new QHBoxLayout;
   btSort = Named(new QPushButton(QStringLiteral("ソート"), this), "btSort");
-  rb1 = Named(new QRadioButton(QStringLiteral("項目名"), this), "rb1");
-  rb2 = Named(new QRadioButton(QStringLiteral("ファイル名"), this), "rb2");
-  rb3 = Named(new QRadioButton(QStringLiteral("種類"), this), "rb3");
-  rb4 = Named(new QRadioButton(QStringLiteral("作成日"), this), "rb4");
-  rb1->setChecked(true);
-  for (QWidget* w : {static_cast<QWidget*>(btSort), static_cast<QWidget*>(rb1), static_cast<QWidget*>(rb2),
-                     static_cast<QWidget*>(rb3), static_cast<QWidget*>(rb4)})
+  sortByItemRadio = Named(new QRadioButton(QStringLiteral("項目名"), this), "rb1");
+  sortByFileNameRadio = Named(new QRadioButton(QStringLiteral("ファイル名"), this), "rb2");
+  sortByExtensionRadio = Named(new QRadioButton(QStringLiteral("種類"), this), "rb3");
+  sortByCreatedRadio = Named(new QRadioButton(QStringLiteral("作成日"), this), "rb4");
+  sortByItemRadio->setChecked(true);
+  for (QWidget* w : {static_cast<QWidget*>(btSort), static_cast<QWidget*>(sortByItemRadio),
+                     static_cast<QWidget*>(sortByFileNameRadio), static_cast<QWidget*>(sortByExtensionRadio),
+                     static_cast<QWidget*>(sortByCreatedRadio)})
     row2->addWidget(w);
   row2->addStretch();
   left->addLayout(row2);
   auto* row3 = new QHBoxLayout;
-  edRep1 = Named(new QLineEdit(this), "edRep1");
-  edRep2 = Named(new QLineEdit(this), "edRep2");
+  replaceFromEdit = Named(new QLineEdit(this), "edRep1");
+  replaceToEdit = Named(new QLineEdit(this), "edRep2");
   btRep = Named(new QPushButton(QStringLiteral("置換"), this), "btRep");
   btRepUndo = Named(new QPushButton(QStringLiteral("元に戻す"), this), "btRepUndo");
   cbRepSelectOnly = Named(new QCheckBox(QStringLiteral("選択のみ"), this), "cbRepSelectOnly");
-  row3->addWidget(edRep1);
+  row3->addWidget(replaceFromEdit);
   row3->addWidget(new QLabel(QStringLiteral("→"), this));
-  row3->addWidget(edRep2);
+  row3->addWidget(replaceToEdit);
   row3->addWidget(btRep);
   row3->addWidget(btRepUndo);
   row3->addWidget(cbRepSelectOnly);
@@ -123,7 +145,11 @@ SerialRenameWindow::SerialRenameWindow(QWidget* owner) : QDialog(owner) {
   row4->addWidget(btEdit);
   right->addLayout(row4);
   right->addStretch();
+}
 
+// The three parts of a new name, each with its pattern, its reset button and
+// the digit boxes that say which digits of the old part are dropped.
+void SerialRenameWindow::BuildPatternBox(QVBoxLayout* v) {
   auto* patterns = new QGroupBox(QStringLiteral("ファイル名の各部の設定"), this);
   auto* grid = new QGridLayout(patterns);
   const char* captions[] = {"先頭部(分類や連番)", "本体部(ファイルの内容)",
@@ -131,23 +157,23 @@ SerialRenameWindow::SerialRenameWindow(QWidget* owner) : QDialog(owner) {
   const char* edNames[] = {"ed1", "ed2", "ed3"};
   const char* iniNames[] = {"btIni1", "btIni2", "btIni3"};
   const char* cbNames[3][3] = {{"cb11", "cb12", "cb13"}, {"cb21", "cb22", "cb23"}, {"cb31", "cb32", "cb33"}};
-  QLineEdit** eds[] = {&ed1, &ed2, &ed3};
-  QPushButton** inis[] = {&btIni1, &btIni2, &btIni3};
+  QLineEdit** patternEdits[] = {&headPatternEdit, &bodyPatternEdit, &numberingPatternEdit};
+  QPushButton** resetButtons[] = {&headResetButton, &bodyResetButton, &numberingResetButton};
   for (int part = 0; part < 3; ++part) {
     const int col = part * 2;
     grid->addWidget(new QLabel(QString::fromUtf8(captions[part]), patterns), 0, col);
     auto* edRow = new QHBoxLayout;
-    *eds[part] = Named(new QLineEdit(Q(initial_[part]), patterns), edNames[part]);
-    *inis[part] = Named(new QPushButton(QStringLiteral("ini"), patterns), iniNames[part]);
-    (*inis[part])->setFixedWidth(36);
-    edRow->addWidget(*eds[part]);
-    edRow->addWidget(*inis[part]);
+    *patternEdits[part] = Named(new QLineEdit(Q(initial_[part]), patterns), edNames[part]);
+    *resetButtons[part] = Named(new QPushButton(QStringLiteral("ini"), patterns), iniNames[part]);
+    (*resetButtons[part])->setFixedWidth(36);
+    edRow->addWidget(*patternEdits[part]);
+    edRow->addWidget(*resetButtons[part]);
     grid->addLayout(edRow, 1, col);
     auto* boxes = new QHBoxLayout;
     const char* where[] = {"左", "内", "右"};
     for (int i = 0; i < 3; ++i) {
-      cb[part][i] = Named(new QCheckBox(QString::fromUtf8(where[i]), patterns), cbNames[part][i]);
-      boxes->addWidget(cb[part][i]);
+      digitChecks[part][i] = Named(new QCheckBox(QString::fromUtf8(where[i]), patterns), cbNames[part][i]);
+      boxes->addWidget(digitChecks[part][i]);
     }
     boxes->addStretch();
     grid->addLayout(boxes, 2, col);
@@ -155,16 +181,19 @@ SerialRenameWindow::SerialRenameWindow(QWidget* owner) : QDialog(owner) {
       grid->addWidget(new QLabel(part == 0 ? QStringLiteral("\" \"") : QStringLiteral("\"_\""), patterns), 1,
                       col + 1);
     const int p = part;
-    connect(*inis[part], &QPushButton::clicked, this, [this, p] {
-      QLineEdit* e = p == 0 ? ed1 : p == 1 ? ed2 : ed3;
+    connect(*resetButtons[part], &QPushButton::clicked, this, [this, p] {
+      QLineEdit* e = p == 0 ? headPatternEdit : p == 1 ? bodyPatternEdit : numberingPatternEdit;
       e->setText(Q(initial_[p]));
     });
   }
-  cb[0][2]->setChecked(true);
+  digitChecks[0][2]->setChecked(true);
   btRename = Named(new QPushButton(QStringLiteral("変更する"), patterns), "btRename");
   grid->addWidget(btRename, 1, 6, 2, 1);
   v->addWidget(patterns);
+}
 
+// The help on the patterns, and OK and Cancel.
+void SerialRenameWindow::BuildHelpAndButtons(QVBoxLayout* v) {
   auto* bottom = new QHBoxLayout;
   memoHelp = Named(new QPlainTextEdit(this), "memoHelp");
   memoHelp->setReadOnly(true);
@@ -186,7 +215,9 @@ SerialRenameWindow::SerialRenameWindow(QWidget* owner) : QDialog(owner) {
   bottom->addLayout(buttons);
   v->addLayout(bottom);
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+}
 
+void SerialRenameWindow::ConnectCommands() {
   connect(bbUp, &QToolButton::clicked, this, [this] { bbUpClick(); });
   connect(bbDown, &QToolButton::clicked, this, [this] { bbDownClick(); });
   connect(btDel, &QPushButton::clicked, this, [this] { btDelClick(); });
@@ -198,27 +229,23 @@ SerialRenameWindow::SerialRenameWindow(QWidget* owner) : QDialog(owner) {
   connect(btRename, &QPushButton::clicked, this, [this] { btRenameClick(); });
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-  connect(lbox1, &QListWidget::currentRowChanged, this, [this] { FollowRow(lbox1); });
-  connect(lbox2, &QListWidget::currentRowChanged, this, [this] { FollowRow(lbox2); });
-  connect(lbox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowRow(lbox1); });
-  connect(lbox2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowRow(lbox2); });
-  for (QListWidget* l : {lbox1, lbox2}) {
+  connect(oldNamesList, &QListWidget::currentRowChanged, this, [this] { FollowRow(oldNamesList); });
+  connect(newNamesList, &QListWidget::currentRowChanged, this, [this] { FollowRow(newNamesList); });
+  connect(oldNamesList->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { FollowRow(oldNamesList); });
+  connect(newNamesList->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { FollowRow(newNamesList); });
+  for (QListWidget* l : {oldNamesList, newNamesList}) {
     l->viewport()->installEventFilter(this);
     l->installEventFilter(this);
-  }
-  SetHints();
-  resize(820, 600);
-  if (owner) {
-    const QRect o = owner->frameGeometry();
-    move(o.left() + (o.width() - width()) / 2, o.top() + 12);
   }
 }
 
 void SerialRenameWindow::SetHints() {
-  const QString l1 = Label1->text(), l2 = Label2->text();
+  const QString l1 = oldNamesCaption->text(), l2 = newNamesCaption->text();
   auto hint = [](QWidget* w, const QString& t) { w->setToolTip(t), w->setStatusTip(t); };
-  hint(lbox1, QStringLiteral("変更前のファイル名です。"));
-  hint(lbox2,
+  hint(oldNamesList, QStringLiteral("変更前のファイル名です。"));
+  hint(newNamesList,
        QStringLiteral(
            "変更後のファイル名です。［OK］で確定します。クリックして，個別に修正することもできます。"));
   hint(btOpenFile, "［" + l1 + QStringLiteral("］で選択した項目のファイルを表示します。"));
@@ -232,24 +259,26 @@ void SerialRenameWindow::SetHints() {
                "］で選択した項目の順序を下にします。 ※項目をドラッグして，順序を入れ替えることもできます。"));
   hint(btDel, "［" + l1 + QStringLiteral("］で選択した項目を除外します。"));
   hint(
-      rb1,
+      sortByItemRadio,
       "［" + l1 +
           QStringLiteral(
               "］の項目を，表示されている内容で並べ替えます。（\"AAA\\BBB\\CCC.txt\" なら，\"AAA\\BBB\\CCC\" の部分）"));
   hint(
-      rb2,
+      sortByFileNameRadio,
       "［" + l1 +
           QStringLiteral(
               "］の項目を，ファイル名を参照して並べ替えます。（\"AAA\\BBB\\CCC.txt\" なら，\"CCC\" の部分）"));
   hint(
-      rb3,
+      sortByExtensionRadio,
       "［" + l1 +
           QStringLiteral(
               "］の項目を，ファイル拡張子を参照して並べ替えます。（\"AAA\\BBB\\ccc.txt\" なら，\".txt\" の部分）"));
-  hint(rb4, "［" + l1 + QStringLiteral("］の項目を，ファイルの作成日時を参照して並べ替えます。"));
+  hint(sortByCreatedRadio,
+       "［" + l1 + QStringLiteral("］の項目を，ファイルの作成日時を参照して並べ替えます。"));
   hint(btSort, "［" + l1 + QStringLiteral("］の項目を，左で選択した順に並び替えます。"));
-  hint(edRep1, "［" + l1 + QStringLiteral("］の項目を置換処理するとき，置換する文字列を指定します。"));
-  hint(edRep2, "［" + l1 + QStringLiteral("］の項目を置換処理するとき，置換後の文字列を指定します。"));
+  hint(replaceFromEdit,
+       "［" + l1 + QStringLiteral("］の項目を置換処理するとき，置換する文字列を指定します。"));
+  hint(replaceToEdit, "［" + l1 + QStringLiteral("］の項目を置換処理するとき，置換後の文字列を指定します。"));
   hint(
       cbRepSelectOnly,
       "［" + l1 +
@@ -264,17 +293,17 @@ void SerialRenameWindow::SetHints() {
   hint(btEdit,
        QStringLiteral("個別変更を確定します。 ※個別変更 … 項目を一つだけ選択して，名前を変更すること。"));
   hint(
-      ed1,
+      headPatternEdit,
       l2 +
           QStringLiteral(
               "の先頭部分を設定します。連番を入れたい場合は，その部分に \"*\" を記述します。 ※ \"地理**\" なら \"地理01\" のようになります。"));
   hint(
-      ed2,
+      bodyPatternEdit,
       l2 +
           QStringLiteral(
               "の名前部分を設定します。連番を入れたい場合は，その部分に \"*\" を記述します。 ※ \"産業**\" なら \"産業01\" のようになります。"));
   hint(
-      ed3,
+      numberingPatternEdit,
       l2 +
           QStringLiteral(
               "のナンバリング部分を設定します。連番を入れたい場合は，その部分に \"*\" を記述します。 ※ \"**\" なら \"01\" のようになります。"));
@@ -286,10 +315,11 @@ void SerialRenameWindow::SetHints() {
       {"a02b03", "01ab03", "01a02b"}, {"c05d06", "04cd06", "04c05d"}, {"e08f09", "07ef09", "07e08f"}};
   for (int p = 0; p < 3; ++p)
     for (int i = 0; i < 3; ++i)
-      hint(cb[p][i], l1 + "の" + QString::fromUtf8(parts[p]) + "の" + QString::fromUtf8(where[i]) +
-                         QStringLiteral("にある数字を消した文字列を ? とします。（例）") + l1 + example +
-                         QString::fromUtf8(removed[p][i]) + QStringLiteral(" を消すので，? = \"") +
-                         QString::fromUtf8(result[p][i]) + QStringLiteral("\" となります。"));
+      hint(digitChecks[p][i], l1 + "の" + QString::fromUtf8(parts[p]) + "の" + QString::fromUtf8(where[i]) +
+                                  QStringLiteral("にある数字を消した文字列を ? とします。（例）") + l1 +
+                                  example + QString::fromUtf8(removed[p][i]) +
+                                  QStringLiteral(" を消すので，? = \"") + QString::fromUtf8(result[p][i]) +
+                                  QStringLiteral("\" となります。"));
   hint(btRename, l2 + QStringLiteral("を確認します。［OK］で確定する前なら，何度でも実行できます。"));
   hint(btOK, QStringLiteral("ファイル名の変更を，［") + l2 +
                  QStringLiteral("］に確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
@@ -300,12 +330,12 @@ void SerialRenameWindow::LoadRenameItems(const std::string& folder, const std::v
   folder_ = folder;
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
   items_.clear();
-  lbox1->clear();
+  oldNamesList->clear();
   for (const std::string& n : names) {
     items_.push_back(LoadRenameItem(folder_, n));
-    lbox1->addItem(Q(n));
+    oldNamesList->addItem(Q(n));
   }
-  lbox2->clear();
+  newNamesList->clear();
   std::string shown = folder_;
   if (!programFolder_.empty())
     shown = ProgramRelativePath(DataPaths::ForProgramFolder(programFolder_), folder_);
@@ -313,20 +343,20 @@ void SerialRenameWindow::LoadRenameItems(const std::string& folder, const std::v
 }
 
 void SerialRenameWindow::SetPatterns(const std::string& p1, const std::string& p2, const std::string& p3) {
-  ed1->setText(Q(p1));
-  ed2->setText(Q(p2));
-  ed3->setText(Q(p3));
+  headPatternEdit->setText(Q(p1));
+  bodyPatternEdit->setText(Q(p2));
+  numberingPatternEdit->setText(Q(p3));
 }
 
-void SerialRenameWindow::SetDigitBoxes(const RenbanDigitBoxes& boxes) {
+void SerialRenameWindow::SetDigitBoxes(const SerialDigitBoxes& boxes) {
   for (int p = 0; p < 3; ++p)
-    for (int i = 0; i < 3; ++i) cb[p][i]->setChecked(boxes.box[p][i]);
+    for (int i = 0; i < 3; ++i) digitChecks[p][i]->setChecked(boxes.box[p][i]);
 }
 
 void SerialRenameWindow::FollowRow(QListWidget* from) {
   // Old and new name of a file stay side by side.
   if (following_) return;
-  QListWidget* other = from == lbox1 ? lbox2 : lbox1;
+  QListWidget* other = from == oldNamesList ? newNamesList : oldNamesList;
   if (other->count() == 0) return;
   following_ = true;
   other->verticalScrollBar()->setValue(from->verticalScrollBar()->value());
@@ -337,12 +367,12 @@ void SerialRenameWindow::FollowRow(QListWidget* from) {
   following_ = false;
 }
 
-void SerialRenameWindow::lbox1Kousin() {
-  const int row = lbox1->currentRow();
-  lbox1->clear();
-  for (const RenameItem& item : items_) lbox1->addItem(Q(RenbanRowText(item)));
-  lbox1->setCurrentRow(std::min(row, lbox1->count() - 1));
-  lbox1->setFocus();
+void SerialRenameWindow::RefreshOldNames() {
+  const int row = oldNamesList->currentRow();
+  oldNamesList->clear();
+  for (const RenameItem& item : items_) oldNamesList->addItem(Q(RenameRowText(item)));
+  oldNamesList->setCurrentRow(std::min(row, oldNamesList->count() - 1));
+  oldNamesList->setFocus();
 }
 
 void SerialRenameWindow::MoveRow(int from, int to) {
@@ -352,38 +382,38 @@ void SerialRenameWindow::MoveRow(int from, int to) {
   RenameItem item = items_[from];
   items_.erase(items_.begin() + from);
   items_.insert(items_.begin() + to, item);
-  const bool both = lbox2->count() == lbox1->count();
-  QListWidgetItem* row = lbox1->takeItem(from);
-  lbox1->insertItem(to, row);
-  if (both) lbox2->insertItem(to, lbox2->takeItem(from));
-  lbox1->setCurrentRow(to);
+  const bool both = newNamesList->count() == oldNamesList->count();
+  QListWidgetItem* row = oldNamesList->takeItem(from);
+  oldNamesList->insertItem(to, row);
+  if (both) newNamesList->insertItem(to, newNamesList->takeItem(from));
+  oldNamesList->setCurrentRow(to);
 }
 
 void SerialRenameWindow::bbUpClick() {
-  const int row = lbox1->currentRow();
+  const int row = oldNamesList->currentRow();
   if (row > 0) MoveRow(row, row - 1);
 }
 
 void SerialRenameWindow::bbDownClick() {
-  const int row = lbox1->currentRow();
-  if (row >= 0 && row + 1 < lbox1->count()) MoveRow(row, row + 1);
+  const int row = oldNamesList->currentRow();
+  if (row >= 0 && row + 1 < oldNamesList->count()) MoveRow(row, row + 1);
 }
 
 void SerialRenameWindow::btDelClick() {
-  const int row = lbox1->currentRow();
+  const int row = oldNamesList->currentRow();
   if (row < 0) {
     Notice("項目を選択して下さい。");
     return;
   }
   if (!AskYesNo("選択されている項目を除外します。いいですか。")) return;
   items_.erase(items_.begin() + row);
-  delete lbox1->takeItem(row);
-  if (lbox2->count() == lbox1->count() + 1 && lbox2->currentRow() >= 0)
-    delete lbox2->takeItem(lbox2->currentRow());
+  delete oldNamesList->takeItem(row);
+  if (newNamesList->count() == oldNamesList->count() + 1 && newNamesList->currentRow() >= 0)
+    delete newNamesList->takeItem(newNamesList->currentRow());
 }
 
 void SerialRenameWindow::btOpenFileClick() {
-  const int row = lbox1->currentRow();
+  const int row = oldNamesList->currentRow();
   if (row < 0 || row >= static_cast<int>(items_.size())) return;
   const std::string path = folder_ + FileSystemPath(items_[row].itemText);
   QString file = Q(path);
@@ -409,61 +439,62 @@ void SerialRenameWindow::btOpenFileClick() {
 }
 
 void SerialRenameWindow::btSortClick() {
-  const RenbanSort by = rb2->isChecked()   ? RenbanSort::FileName
-                        : rb3->isChecked() ? RenbanSort::Extension
-                        : rb4->isChecked() ? RenbanSort::Created
-                                           : RenbanSort::ItemName;
+  const RenameSortKey by = sortByFileNameRadio->isChecked()    ? RenameSortKey::FileName
+                           : sortByExtensionRadio->isChecked() ? RenameSortKey::Extension
+                           : sortByCreatedRadio->isChecked()   ? RenameSortKey::Created
+                                                               : RenameSortKey::ItemName;
   if (items_.size() < 2) return;
   SortRenameItems(items_, by);
-  lbox1Kousin();
+  RefreshOldNames();
 }
 
 void SerialRenameWindow::btRepClick() {
-  if (!CheckFileNameChars(edRep1->text().toStdString(), false)) return;
-  if (!CheckFileNameChars(edRep2->text().toStdString(), false)) return;
+  if (!CheckFileNameChars(replaceFromEdit->text().toStdString(), false)) return;
+  if (!CheckFileNameChars(replaceToEdit->text().toStdString(), false)) return;
   int only = -1;
-  if (cbRepSelectOnly->isChecked()) only = lbox1->currentRow() >= 0 ? lbox1->currentRow() : -2;
-  ReplaceInNames(items_, edRep1->text().toStdString(), edRep2->text().toStdString(), only);
-  lbox1Kousin();
+  if (cbRepSelectOnly->isChecked()) only = oldNamesList->currentRow() >= 0 ? oldNamesList->currentRow() : -2;
+  ReplaceInNames(items_, replaceFromEdit->text().toStdString(), replaceToEdit->text().toStdString(), only);
+  RefreshOldNames();
 }
 
 void SerialRenameWindow::btRepUndoClick() {
   UndoReplaceInNames(items_);
-  lbox1Kousin();
+  RefreshOldNames();
 }
 
 void SerialRenameWindow::btEditClick() {
   // Without a current row of the new names there is nothing to change.
-  const int row = lbox2->currentRow();
+  const int row = newNamesList->currentRow();
   if (row < 0) return;
-  lbox2->item(row)->setText(edEdit->text());
+  newNamesList->item(row)->setText(edEdit->text());
 }
 
 void SerialRenameWindow::btRenameClick() {
-  for (QLineEdit* e : {ed1, ed2, ed3})
+  for (QLineEdit* e : {headPatternEdit, bodyPatternEdit, numberingPatternEdit})
     if (!CheckFileNameChars(e->text().toStdString(), true)) return;
-  RenbanDigitBoxes boxes;
+  SerialDigitBoxes boxes;
   for (int p = 0; p < 3; ++p)
-    for (int i = 0; i < 3; ++i) boxes.box[p][i] = cb[p][i]->isChecked();
-  lbox2->clear();
+    for (int i = 0; i < 3; ++i) boxes.box[p][i] = digitChecks[p][i]->isChecked();
+  newNamesList->clear();
   for (std::size_t k = 0; k < items_.size(); ++k)
-    lbox2->addItem(Q(RenbanNewName(items_[k], static_cast<int>(k) + 1, ed1->text().toStdString(),
-                                   ed2->text().toStdString(), ed3->text().toStdString(), boxes)));
-  lbox2->setCurrentRow(lbox1->currentRow(), QItemSelectionModel::NoUpdate);
-  lbox2->setFocus();
+    newNamesList->addItem(Q(SerialNewName(
+        items_[k], static_cast<int>(k) + 1, headPatternEdit->text().toStdString(),
+        bodyPatternEdit->text().toStdString(), numberingPatternEdit->text().toStdString(), boxes)));
+  newNamesList->setCurrentRow(oldNamesList->currentRow(), QItemSelectionModel::NoUpdate);
+  newNamesList->setFocus();
 }
 
 bool SerialRenameWindow::btOKClick() {
-  if (lbox2->count() == 0 || lbox2->count() != lbox1->count()) return false;
+  if (newNamesList->count() == 0 || newNamesList->count() != oldNamesList->count()) return false;
   auto refuse = [this](int row, const std::string& text) {
-    lbox2->clearSelection();
-    lbox2->item(row)->setSelected(true);
-    lbox2->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    newNamesList->clearSelection();
+    newNamesList->item(row)->setSelected(true);
+    newNamesList->setCurrentRow(row, QItemSelectionModel::NoUpdate);
     if (!text.empty()) Notice(text);
     return false;
   };
-  for (int row = 0; row < lbox2->count(); ++row) {
-    const std::string name = lbox2->item(row)->text().toStdString();
+  for (int row = 0; row < newNamesList->count(); ++row) {
+    const std::string name = newNamesList->item(row)->text().toStdString();
     if (!CheckNoDoubleZeroFolder(name))
       return refuse(row, "\"00\" で始まる名前を指定することはできません。\r\n\r\n" + name);
     // A rename stays in its folder: the file part holds no separator or
@@ -474,11 +505,11 @@ bool SerialRenameWindow::btOKClick() {
     if (!CheckFileNameChars(file, false)) return refuse(row, {});
   }
   bool exists = false;
-  lbox2->clearSelection();
-  for (int row = 0; row < lbox2->count(); ++row) {
-    const QFileInfo info(Q(folder_ + FileSystemPath(lbox2->item(row)->text().toStdString())));
+  newNamesList->clearSelection();
+  for (int row = 0; row < newNamesList->count(); ++row) {
+    const QFileInfo info(Q(folder_ + FileSystemPath(newNamesList->item(row)->text().toStdString())));
     if (info.exists() && info.isFile()) {
-      lbox2->item(row)->setSelected(true);
+      newNamesList->item(row)->setSelected(true);
       exists = true;
     }
   }
@@ -489,21 +520,21 @@ bool SerialRenameWindow::btOKClick() {
   if (ShowMessage(MsgKind::Confirmation, "ファイル名を変更します。いいですか。", MsgButtons::OkCancel,
                   Beep::Warning) != MsgResult::Ok)
     return false;
-  lbox1->clear();
-  for (const RenameItem& item : items_) lbox1->addItem(Q(item.itemText));
+  oldNamesList->clear();
+  for (const RenameItem& item : items_) oldNamesList->addItem(Q(item.itemText));
   done(QDialog::Accepted);
   return true;
 }
 
 std::vector<std::string> SerialRenameWindow::OldNames() const {
   std::vector<std::string> out;
-  for (int i = 0; i < lbox1->count(); ++i) out.push_back(lbox1->item(i)->text().toStdString());
+  for (int i = 0; i < oldNamesList->count(); ++i) out.push_back(oldNamesList->item(i)->text().toStdString());
   return out;
 }
 
 std::vector<std::string> SerialRenameWindow::NewNames() const {
   std::vector<std::string> out;
-  for (int i = 0; i < lbox2->count(); ++i) out.push_back(lbox2->item(i)->text().toStdString());
+  for (int i = 0; i < newNamesList->count(); ++i) out.push_back(newNamesList->item(i)->text().toStdString());
   return out;
 }
 
@@ -520,14 +551,15 @@ void SerialRenameWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool SerialRenameWindow::eventFilter(QObject* watched, QEvent* event) {
-  QListWidget* list = watched == lbox1 || watched == lbox1->viewport()   ? lbox1
-                      : watched == lbox2 || watched == lbox2->viewport() ? lbox2
-                                                                         : nullptr;
+  QListWidget* list = watched == oldNamesList || watched == oldNamesList->viewport()   ? oldNamesList
+                      : watched == newNamesList || watched == newNamesList->viewport() ? newNamesList
+                                                                                       : nullptr;
   if (!list) return QDialog::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* m = static_cast<QMouseEvent*>(event);
-      if (lbox2->count() > 0 && lbox2->currentRow() >= 0) edEdit->setText(lbox2->currentItem()->text());
+      if (newNamesList->count() > 0 && newNamesList->currentRow() >= 0)
+        edEdit->setText(newNamesList->currentItem()->text());
       if (m->button() == Qt::LeftButton) dragStart_ = list->indexAt(m->position().toPoint()).row();
       break;
     }

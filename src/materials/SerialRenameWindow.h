@@ -1,12 +1,12 @@
 #pragma once
 // "ファイル名を変更": serial renaming of several files of one folder. The old
-// names stand on the left (lbox1), the new names made by "変更する" beside
-// them (lbox2); OK hands both lists back to the caller, which renames.
+// names stand on the left (oldNamesList), the new names made by "変更する" beside
+// them (newNamesList); OK hands both lists back to the caller, which renames.
 #include <QDialog>
 #include <string>
 #include <vector>
 
-#include "materials/RenbanNames.h"
+#include "materials/SerialRenameNames.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace pm {
 
@@ -23,29 +24,30 @@ class SerialRenameWindow : public QDialog {
  public:
   explicit SerialRenameWindow(QWidget* owner = nullptr);
 
-  QLabel *lbDir = nullptr, *Label1 = nullptr, *Label2 = nullptr;
-  QListWidget *lbox1 = nullptr, *lbox2 = nullptr;
+  QLabel *lbDir = nullptr, *oldNamesCaption = nullptr, *newNamesCaption = nullptr;
+  QListWidget *oldNamesList = nullptr, *newNamesList = nullptr;
   QToolButton *bbUp = nullptr, *bbDown = nullptr;
   QPushButton *btDel = nullptr, *btOpenFile = nullptr, *btSort = nullptr, *btRep = nullptr,
-              *btRepUndo = nullptr, *btEdit = nullptr, *btIni1 = nullptr, *btIni2 = nullptr,
-              *btIni3 = nullptr, *btRename = nullptr, *btOK = nullptr, *btCancel = nullptr;
-  QRadioButton *rb1 = nullptr, *rb2 = nullptr, *rb3 = nullptr, *rb4 = nullptr;
-  QLineEdit *edRep1 = nullptr, *edRep2 = nullptr, *edEdit = nullptr, *ed1 = nullptr, *ed2 = nullptr,
-            *ed3 = nullptr;
+              *btRepUndo = nullptr, *btEdit = nullptr, *headResetButton = nullptr, *bodyResetButton = nullptr,
+              *numberingResetButton = nullptr, *btRename = nullptr, *btOK = nullptr, *btCancel = nullptr;
+  QRadioButton *sortByItemRadio = nullptr, *sortByFileNameRadio = nullptr, *sortByExtensionRadio = nullptr,
+               *sortByCreatedRadio = nullptr;
+  QLineEdit *replaceFromEdit = nullptr, *replaceToEdit = nullptr, *edEdit = nullptr,
+            *headPatternEdit = nullptr, *bodyPatternEdit = nullptr, *numberingPatternEdit = nullptr;
   QCheckBox* cbRepSelectOnly = nullptr;
-  QCheckBox* cb[3][3] = {};  // cb11 ... cb33
+  QCheckBox* digitChecks[3][3] = {};  // cb11 ... cb33
   QPlainTextEdit* memoHelp = nullptr;
 
   // The program folder, for the folder shown in lbDir.
   void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
   // The folder ("/" form, with "/") and the names relative to it: the rows
-  // of lbox1 and the items.
+  // of oldNamesList and the items.
   void LoadRenameItems(const std::string& folder, const std::vector<std::string>& names);
   void SetPatterns(const std::string& p1, const std::string& p2, const std::string& p3);
-  void SetDigitBoxes(const RenbanDigitBoxes& boxes);
+  void SetDigitBoxes(const SerialDigitBoxes& boxes);
   const std::vector<RenameItem>& Items() const { return items_; }
 
-  void lbox1Kousin();
+  void RefreshOldNames();
   void bbUpClick();
   void bbDownClick();
   void btDelClick();
@@ -69,6 +71,12 @@ class SerialRenameWindow : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The steps of building the window.
+  std::pair<QVBoxLayout*, QVBoxLayout*> BuildNameLists(QVBoxLayout* v);
+  void BuildListCommands(QVBoxLayout* left, QVBoxLayout* right);
+  void BuildPatternBox(QVBoxLayout* v);
+  void BuildHelpAndButtons(QVBoxLayout* v);
+  void ConnectCommands();
   void SetHints();
   void FollowRow(QListWidget* from);
   std::string programFolder_;

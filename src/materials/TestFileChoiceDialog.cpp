@@ -55,8 +55,8 @@ TestFileChoiceDialog::TestFileChoiceDialog(QWidget* owner) : QDialog(owner) {
   font.setPixelSize(12);
   setFont(font);
   setFixedSize(552, 299);
-  Label1 = Named(new QLabel(QStringLiteral("処理するテストを選択して下さい。"), this), "Label1");
-  Label1->setGeometry(16, 12, 520, 20);
+  promptLabel = Named(new QLabel(QStringLiteral("処理するテストを選択して下さい。"), this), "Label1");
+  promptLabel->setGeometry(16, 12, 520, 20);
   auto group = [this](int top, QRadioButton*& rb, const char* rbName, const QString& caption, QFrame*& pn,
                       const char* pnName, QLineEdit*& ed, const char* edName, QLabel*& lb,
                       const char* lbName) {
@@ -75,12 +75,14 @@ TestFileChoiceDialog::TestFileChoiceDialog(QWidget* owner) : QDialog(owner) {
     ed->setPalette(palette);
     lb = Named(new QLabel(this), lbName);
     lb->setGeometry(32, top + 56, 504, 20);
-    connect(rb, &QRadioButton::clicked, this, [this] { rb0Click(); });
+    connect(rb, &QRadioButton::clicked, this, [this] { choiceRadioClick(); });
     rb->installEventFilter(this);
   };
-  group(44, rb0, "rb0", QStringLiteral("作成日時が新しいテスト"), pn0, "pn0", ed0, "ed0", lb0, "lb0");
-  group(140, rb1, "rb1", QStringLiteral("作成日時が古いテスト"), pn1, "pn1", ed1, "ed1", lb1, "lb1");
-  rb0->setChecked(true);
+  group(44, firstTestRadio, "rb0", QStringLiteral("作成日時が新しいテスト"), firstNamePanel, "pn0",
+        firstNameEdit, "ed0", firstDatesLabel, "lb0");
+  group(140, secondTestRadio, "rb1", QStringLiteral("作成日時が古いテスト"), secondNamePanel, "pn1",
+        secondNameEdit, "ed1", secondDatesLabel, "lb1");
+  firstTestRadio->setChecked(true);
   btOK = Named(new QPushButton(QStringLiteral("OK"), this), "btOK");
   btOK->setGeometry(160, 252, 100, 30);
   btCancel = Named(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "btCancel");
@@ -94,24 +96,26 @@ TestFileChoiceDialog::TestFileChoiceDialog(QWidget* owner) : QDialog(owner) {
 }
 
 void TestFileChoiceDialog::FormShow() {
-  ed0->setText(Q(ChoiceNames[0]));
-  ed1->setText(Q(ChoiceNames[1]));
-  ed0->end(false);
-  ed1->end(false);
-  (ChoiceIndex == 1 ? rb1 : rb0)->setChecked(true);
-  rb0Click();
+  firstNameEdit->setText(Q(ChoiceNames[0]));
+  secondNameEdit->setText(Q(ChoiceNames[1]));
+  firstNameEdit->end(false);
+  secondNameEdit->end(false);
+  (ChoiceIndex == 1 ? secondTestRadio : firstTestRadio)->setChecked(true);
+  choiceRadioClick();
   // A file that is not found shows no dates, never those of an earlier pair.
-  lb0->setText(Q(ChoiceDateText(ChoiceFolders[0] + ChoiceNames[0])));
-  lb1->setText(Q(ChoiceDateText(ChoiceFolders[1] + ChoiceNames[1])));
+  firstDatesLabel->setText(Q(ChoiceDateText(ChoiceFolders[0] + ChoiceNames[0])));
+  secondDatesLabel->setText(Q(ChoiceDateText(ChoiceFolders[1] + ChoiceNames[1])));
 }
 
-void TestFileChoiceDialog::rb0Click() {
-  PaintBase(ed0, rb0->isChecked() ? QColor(200, 255, 255) : palette().color(QPalette::Base));
-  PaintBase(ed1, rb1->isChecked() ? QColor(200, 255, 255) : palette().color(QPalette::Base));
+void TestFileChoiceDialog::choiceRadioClick() {
+  PaintBase(firstNameEdit,
+            firstTestRadio->isChecked() ? QColor(200, 255, 255) : palette().color(QPalette::Base));
+  PaintBase(secondNameEdit,
+            secondTestRadio->isChecked() ? QColor(200, 255, 255) : palette().color(QPalette::Base));
 }
 
 void TestFileChoiceDialog::btOKClick() {
-  ChoiceIndex = rb0->isChecked() ? 0 : 1;
+  ChoiceIndex = firstTestRadio->isChecked() ? 0 : 1;
   done(QDialog::Accepted);
 }
 
@@ -125,8 +129,8 @@ void TestFileChoiceDialog::showEvent(QShowEvent* event) {
 bool TestFileChoiceDialog::HandleKey(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Control:
-      (rb0->isChecked() ? rb1 : rb0)->setChecked(true);
-      rb0Click();
+      (firstTestRadio->isChecked() ? secondTestRadio : firstTestRadio)->setChecked(true);
+      choiceRadioClick();
       return true;
     case Qt::Key_Escape:
       btCancelClick();
@@ -150,7 +154,7 @@ void TestFileChoiceDialog::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TestFileChoiceDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (watched == rb0 || watched == rb1)) {
+  if (event->type() == QEvent::KeyPress && (watched == firstTestRadio || watched == secondTestRadio)) {
     auto* key = static_cast<QKeyEvent*>(event);
     // Enter in a radio confirms the choice.
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

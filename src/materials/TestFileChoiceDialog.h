@@ -19,11 +19,11 @@ class TestFileChoiceDialog : public QDialog {
  public:
   explicit TestFileChoiceDialog(QWidget* owner = nullptr);
 
-  QLabel* Label1 = nullptr;
-  QRadioButton *rb0 = nullptr, *rb1 = nullptr;
-  QFrame *pn0 = nullptr, *pn1 = nullptr;
-  QLineEdit *ed0 = nullptr, *ed1 = nullptr;
-  QLabel *lb0 = nullptr, *lb1 = nullptr;
+  QLabel* promptLabel = nullptr;
+  QRadioButton *firstTestRadio = nullptr, *secondTestRadio = nullptr;
+  QFrame *firstNamePanel = nullptr, *secondNamePanel = nullptr;
+  QLineEdit *firstNameEdit = nullptr, *secondNameEdit = nullptr;
+  QLabel *firstDatesLabel = nullptr, *secondDatesLabel = nullptr;
   QPushButton *btOK = nullptr, *btCancel = nullptr;
 
   // Set by the caller before showing; read after OK.
@@ -33,7 +33,7 @@ class TestFileChoiceDialog : public QDialog {
 
   // Fills the boxes, the radios and the date labels (run by each showing).
   void FormShow();
-  void rb0Click();
+  void choiceRadioClick();
   void btOKClick();
   void btCancelClick();
   // The main window's key-up handler, passed on.

@@ -21,7 +21,7 @@ namespace pm {
 namespace {
 
 const QString kArrow = QStringLiteral(" ==> ");
-const QString kLb2Caption = QStringLiteral("修正する素材ファイル名の記述");
+const QString kMissingNamesCaption = QStringLiteral("修正する素材ファイル名の記述");
 
 // The line without the part from " ==> " on.
 QString LineHead(const QString& line) {
@@ -80,41 +80,41 @@ TestMaterialFixDialog::TestMaterialFixDialog(DataPaths paths, QWidget* owner)
   setFont(font);
   setFixedSize(700, 592);
 
-  Memo1 = Named(new QPlainTextEdit(this), "Memo1");
-  Memo1->setGeometry(12, 10, 676, 74);
-  Memo1->setReadOnly(true);
-  Memo1->setFocusPolicy(Qt::NoFocus);
-  Memo1->setPlainText(QStringLiteral(
+  introText = Named(new QPlainTextEdit(this), "Memo1");
+  introText->setGeometry(12, 10, 676, 74);
+  introText->setReadOnly(true);
+  introText->setFocusPolicy(Qt::NoFocus);
+  introText->setPlainText(QStringLiteral(
       "　このフォームでは，テスト本文に記述されている素材ファイル名を１つずつ確認しながら\n"
       "修正したり，素材ファイル名とは異なる名前の素材ファイルに対応させることができます。\n"
       "　記述されている素材ファイル名と，それに対応する素材ファイルの名前が同じだとわかっているときは，\n"
       "［未対応素材］ページで同じテストを選択して，［更新］実行後に修正するほうが作業が楽です。"));
   {
-    QPalette p = Memo1->palette();
+    QPalette p = introText->palette();
     p.setColor(QPalette::Base, Qt::yellow);
-    Memo1->setPalette(p);
+    introText->setPalette(p);
   }
   lbTest = Named(new QLabel(QStringLiteral("修正するテスト"), this), "lbTest");
   lbTest->setGeometry(12, 94, 300, 18);
   edTest = Named(new QLineEdit(this), "edTest");
   edTest->setGeometry(12, 112, 676, 24);
   edTest->setReadOnly(true);
-  lb2 = Named(new QLabel(kLb2Caption, this), "lb2");
-  lb2->setGeometry(12, 146, 676, 18);
-  lbox2 = Named(new PaneList(this), "lbox2");
-  lbox2->setGeometry(12, 164, 676, 140);
-  lb1 = Named(new QLabel(QStringLiteral("対応する可能性のある素材ファイル"), this), "lb1");
-  lb1->setGeometry(12, 316, 300, 18);
-  Label1 = Named(new QLabel(QStringLiteral("素材ファイルの名前"), this), "Label1");
-  Label1->setGeometry(28, 338, 130, 16);
-  Label2 = Named(new QLabel(QStringLiteral("または，その一部"), this), "Label2");
-  Label2->setGeometry(28, 354, 130, 16);
+  missingNamesCaption = Named(new QLabel(kMissingNamesCaption, this), "lb2");
+  missingNamesCaption->setGeometry(12, 146, 676, 18);
+  missingNamesList = Named(new PaneList(this), "lbox2");
+  missingNamesList->setGeometry(12, 164, 676, 140);
+  candidatesCaption = Named(new QLabel(QStringLiteral("対応する可能性のある素材ファイル"), this), "lb1");
+  candidatesCaption->setGeometry(12, 316, 300, 18);
+  searchCaption = Named(new QLabel(QStringLiteral("素材ファイルの名前"), this), "Label1");
+  searchCaption->setGeometry(28, 338, 130, 16);
+  searchSubCaption = Named(new QLabel(QStringLiteral("または，その一部"), this), "Label2");
+  searchSubCaption->setGeometry(28, 354, 130, 16);
   edSearch = Named(new QLineEdit(this), "edSearch");
   edSearch->setGeometry(160, 340, 400, 24);
   btSearch = Named(new QPushButton(QStringLiteral("検索"), this), "btSearch");
   btSearch->setGeometry(572, 338, 116, 28);
-  lbox1 = Named(new PaneList(this), "lbox1");
-  lbox1->setGeometry(12, 376, 676, 150);
+  candidatesList = Named(new PaneList(this), "lbox1");
+  candidatesList->setGeometry(12, 376, 676, 150);
   btApply = Named(new QPushButton(QStringLiteral("対応させる"), this), "btApply");
   btApply->setGeometry(12, 540, 140, 32);
   btOK = Named(new QPushButton(QStringLiteral("OK"), this), "btOK");
@@ -128,17 +128,18 @@ TestMaterialFixDialog::TestMaterialFixDialog(DataPaths paths, QWidget* owner)
 
   // Hints.
   edTest->setToolTip(QStringLiteral("本文を修正するテストです。"));
-  lbox2->setToolTip(QStringLiteral(
+  missingNamesList->setToolTip(QStringLiteral(
       "テストの本文に記述されている素材ファイル名のうち，素材ファイルと対応していない素材ファイル名です。修正したい項目を選択します。"));
   edSearch->setToolTip(QStringLiteral("対応する可能性のある素材ファイルの名前またはその一部を入力します。"));
   btSearch->setToolTip(QStringLiteral("対応する可能性のある素材ファイルを検索します。"));
-  lbox1->setToolTip(
+  candidatesList->setToolTip(
       QStringLiteral("保存されている素材ファイルが表示されます。対応させる素材ファイルを選択します。"));
-  btApply->setToolTip(QStringLiteral("［") + lb2->text() + QStringLiteral("］で選択した項目と，［") +
-                      lb1->text() + QStringLiteral("］で選択した項目を対応させます。"));
-  btOK->setToolTip(QStringLiteral("［") + lb2->text() +
+  btApply->setToolTip(QStringLiteral("［") + missingNamesCaption->text() +
+                      QStringLiteral("］で選択した項目と，［") + candidatesCaption->text() +
+                      QStringLiteral("］で選択した項目を対応させます。"));
+  btOK->setToolTip(QStringLiteral("［") + missingNamesCaption->text() +
                    QStringLiteral("］の内容に従って，テスト本文の記述を修正します。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
-  btCancel->setToolTip(QStringLiteral("［") + lb2->text() +
+  btCancel->setToolTip(QStringLiteral("［") + missingNamesCaption->text() +
                        QStringLiteral("］の内容を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
   for (QWidget* w : findChildren<QWidget*>()) {
     w->setStatusTip(w->toolTip());
@@ -146,7 +147,7 @@ TestMaterialFixDialog::TestMaterialFixDialog(DataPaths paths, QWidget* owner)
   }
 
   // A click or a move by the keys makes a line current.
-  connect(lbox2, &QListWidget::currentRowChanged, this, [this] { lbox2Click(); });
+  connect(missingNamesList, &QListWidget::currentRowChanged, this, [this] { missingNamesListClick(); });
   connect(btSearch, &QPushButton::clicked, this, [this] { btSearchClick(); });
   connect(btApply, &QPushButton::clicked, this, [this] { btApplyClick(); });
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
@@ -157,28 +158,30 @@ TestMaterialFixDialog::TestMaterialFixDialog(DataPaths paths, QWidget* owner)
 
 void TestMaterialFixDialog::Prepare(const std::string& shownTest, const std::vector<std::string>& missing) {
   modalResult_ = -1;
-  lbox2->clear();
-  lbox1->clear();
+  missingNamesList->clear();
+  candidatesList->clear();
   edSearch->clear();
   {
-    const QSignalBlocker quiet(lbox2);
-    lbox2->SetItems(missing);
+    const QSignalBlocker quiet(missingNamesList);
+    missingNamesList->SetItems(missing);
   }
-  lbox2->FitHorizontalExtent();
+  missingNamesList->FitHorizontalExtent();
   edTest->setText(Q(shownTest));
-  lb2->setText(kLb2Caption);
-  if (lbox2->count() > 0) lbox2->setCurrentRow(0);
-  lbox2Click();
+  missingNamesCaption->setText(kMissingNamesCaption);
+  if (missingNamesList->count() > 0) missingNamesList->setCurrentRow(0);
+  missingNamesListClick();
 }
 
-QString TestMaterialFixDialog::Lb2Head() const { return LineHead(lb2->text()); }
+QString TestMaterialFixDialog::MissingNamesCaptionHead() const {
+  return LineHead(missingNamesCaption->text());
+}
 
-void TestMaterialFixDialog::lbox2Click() {
-  const int row = lbox2->FocusedRow();
+void TestMaterialFixDialog::missingNamesListClick() {
+  const int row = missingNamesList->FocusedRow();
   if (row < 0) return;
   // The written name's last part without its extension is what a search
   // most likely finds.
-  const QString name = Q(CorrectLineName(lbox2->ItemText(row)));
+  const QString name = Q(CorrectLineName(missingNamesList->ItemText(row)));
   QString last = name.mid(name.lastIndexOf(u'\\') + 1);
   const qsizetype dot = last.lastIndexOf(u'.');
   if (dot >= 0) last.truncate(dot);
@@ -186,7 +189,7 @@ void TestMaterialFixDialog::lbox2Click() {
 }
 
 void TestMaterialFixDialog::btSearchClick() {
-  lbox1->clear();
+  candidatesList->clear();
   const std::string title = "「テスト素材」フォルダを確認しています";
   auto progress = [this](const std::string& text) {
     if (ProgressHook) ProgressHook(text);
@@ -202,27 +205,29 @@ void TestMaterialFixDialog::btSearchClick() {
     progress({});
     throw;
   }
-  lbox1->SetItems(found);
-  lbox1->FitHorizontalExtent();
+  candidatesList->SetItems(found);
+  candidatesList->FitHorizontalExtent();
   progress({});
 }
 
 void TestMaterialFixDialog::btApplyClick() {
-  if (lbox1->FocusedRow() < 0) {
-    ShowMessage(MsgKind::Warning, "「" + lb1->text().toStdString() + "」の項目を選択して下さい。",
-                MsgButtons::Ok, Beep::Information);
+  if (candidatesList->FocusedRow() < 0) {
+    ShowMessage(MsgKind::Warning,
+                "「" + candidatesCaption->text().toStdString() + "」の項目を選択して下さい。", MsgButtons::Ok,
+                Beep::Information);
     return;
   }
-  if (lbox2->FocusedRow() < 0) {
-    ShowMessage(MsgKind::Warning, "「" + Lb2Head().toStdString() + "」の項目を選択して下さい。",
-                MsgButtons::Ok, Beep::Information);
+  if (missingNamesList->FocusedRow() < 0) {
+    ShowMessage(MsgKind::Warning,
+                "「" + MissingNamesCaptionHead().toStdString() + "」の項目を選択して下さい。", MsgButtons::Ok,
+                Beep::Information);
     return;
   }
-  const int row = lbox2->FocusedRow();
-  QListWidgetItem* item = lbox2->item(row);
-  item->setText(LineHead(item->text()) + kArrow + Q(lbox1->ItemText(lbox1->FocusedRow())));
-  lbox2->FitHorizontalExtent();
-  lb2->setText(QStringLiteral("修正する素材ファイル名の記述 ==> 対応する素材ファイル"));
+  const int row = missingNamesList->FocusedRow();
+  QListWidgetItem* item = missingNamesList->item(row);
+  item->setText(LineHead(item->text()) + kArrow + Q(candidatesList->ItemText(candidatesList->FocusedRow())));
+  missingNamesList->FitHorizontalExtent();
+  missingNamesCaption->setText(QStringLiteral("修正する素材ファイル名の記述 ==> 対応する素材ファイル"));
 }
 
 void TestMaterialFixDialog::btOKClick() { done(QDialog::Accepted); }
@@ -230,13 +235,13 @@ void TestMaterialFixDialog::btOKClick() { done(QDialog::Accepted); }
 void TestMaterialFixDialog::btCancelClick() { done(QDialog::Rejected); }
 
 bool TestMaterialFixDialog::MayCloseWithOK(int& result) {
-  for (int i = 0; i < lbox2->count(); ++i) {
-    if (!CorrectLineMaterial(lbox2->ItemText(i)).empty()) continue;
+  for (int i = 0; i < missingNamesList->count(); ++i) {
+    if (!CorrectLineMaterial(missingNamesList->ItemText(i)).empty()) continue;
     ShowMessage(MsgKind::Warning,
-                "［" + Lb2Head().toStdString() + "］に，［" + lb1->text().toStdString() +
-                    "］を適用していない項目があります。",
+                "［" + MissingNamesCaptionHead().toStdString() + "］に，［" +
+                    candidatesCaption->text().toStdString() + "］を適用していない項目があります。",
                 MsgButtons::Ok, Beep::Information);
-    lbox2->setCurrentRow(i);
+    missingNamesList->setCurrentRow(i);
     return false;
   }
   switch (AskYesNoCancel("テストに記述されている素材ファイル名を修正します。いいですか。")) {

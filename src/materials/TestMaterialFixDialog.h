@@ -29,17 +29,18 @@ class TestMaterialFixDialog : public QDialog {
  public:
   explicit TestMaterialFixDialog(DataPaths paths, QWidget* owner = nullptr);
 
-  QPlainTextEdit* Memo1 = nullptr;
-  QLabel *lbTest = nullptr, *lb2 = nullptr, *lb1 = nullptr, *Label1 = nullptr, *Label2 = nullptr;
+  QPlainTextEdit* introText = nullptr;
+  QLabel *lbTest = nullptr, *missingNamesCaption = nullptr, *candidatesCaption = nullptr,
+         *searchCaption = nullptr, *searchSubCaption = nullptr;
   QLineEdit *edTest = nullptr, *edSearch = nullptr;
-  PaneList *lbox2 = nullptr, *lbox1 = nullptr;
+  PaneList *missingNamesList = nullptr, *candidatesList = nullptr;
   QPushButton *btSearch = nullptr, *btApply = nullptr, *btOK = nullptr, *btCancel = nullptr;
 
   // Fills the dialog for a test: its path shown in edTest and its missing
   // names ("◆NG◆" + kind folder + "\" + name); the first line becomes
   // current and fills the search box.
   void Prepare(const std::string& shownTest, const std::vector<std::string>& missing);
-  void lbox2Click();
+  void missingNamesListClick();
   void btSearchClick();
   void btApplyClick();
   void btOKClick();
@@ -63,13 +64,13 @@ class TestMaterialFixDialog : public QDialog {
   // The closing check of OK; true when the dialog may close, with the
   // result it closes with.
   bool MayCloseWithOK(int& result);
-  QString Lb2Head() const;
+  QString MissingNamesCaptionHead() const;
 
   DataPaths paths_;
   int modalResult_ = -1;
 };
 
-// The parts of a line of lbox2: the written name with its kind folder but
+// The parts of a line of missingNamesList: the written name with its kind folder but
 // without the mark ("画像\sub\cat.jpg"), and the applied material (empty
 // when none).
 std::string CorrectLineName(const std::string& line);

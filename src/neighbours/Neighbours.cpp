@@ -24,7 +24,7 @@ void TestRunServices::ShuffleDataList(std::vector<int>& list) {
   }
 }
 
-bool ExchangeServices::CheckZenkokuAvailable(bool contestRequired, bool message, bool contestParticipation) {
+bool ExchangeServices::CheckContestAvailable(bool contestRequired, bool message, bool contestParticipation) {
   if (contestRequired && !contestParticipation) {
     if (message)
       ShowNotice(

@@ -32,7 +32,7 @@ class MarkupServices {
 // Test runs, records and printing.
 class TestRunServices {
  public:
-  enum class ModeButton { Kakunin, Rensyuu };
+  enum class ModeButton { Check, Practice };
   virtual ~TestRunServices() = default;
   // Draws the caption of a mode button lit or unlit.
   virtual void DrawModeButtonCaption(ModeButton /*button*/, bool /*lit*/) {}
@@ -120,17 +120,17 @@ class ExchangeServices {
   virtual ~ExchangeServices() = default;
   // The contest player check; the pair starts as (2, 0) and stays so while
   // the contest cannot be reached. first: 0 ready, 1 error, 2 not taking part.
-  virtual std::pair<int, int> ZenkokuRegisterPlayer(const User& /*user*/, int /*checkMode*/) {
+  virtual std::pair<int, int> RegisterContestPlayer(const User& /*user*/, int /*checkMode*/) {
     return {2, 0};
   }
   // Sets the contest button's picture.
-  virtual void UpdateZenkokuButton() {}
+  virtual void UpdateContestButton() {}
   // Queues and sends a contest record; kind 2 is the test division (the
   // clock text followed by the record counts).
-  virtual void ZenkokuSendRecord(int /*kind*/, const std::string& /*text*/) {}
+  virtual void SendContestRecord(int /*kind*/, const std::string& /*text*/) {}
   // True when the contest can be used now; the messages of its two refusals
   // when `message` is set. contestParticipation is the setting "全国大会参加".
-  virtual bool CheckZenkokuAvailable(bool contestRequired, bool message, bool contestParticipation);
+  virtual bool CheckContestAvailable(bool contestRequired, bool message, bool contestParticipation);
   // The built-in browser window, shown modally. The stand-in opens the page
   // in the system browser instead.
   virtual void ShowBrowser(const WebPageRequest& request);

@@ -240,8 +240,8 @@ bool ParcelCommands::Build::TakeSelection() {
   }
   if (!f_.CheckFileSelection(list_, false, false, true, "小包ファイルにするテストを選択して下さい。"))
     return false;
-  if (list_ != f_.mflb1 && list_ != f_.mflb2 && list_ != f_.mflbK1) return false;
-  fromCheckPage_ = list_ == f_.mflbK1;
+  if (list_ != f_.mflb1 && list_ != f_.fileListB && list_ != f_.checkTestList) return false;
+  fromCheckPage_ = list_ == f_.checkTestList;
   return true;
 }
 
@@ -555,7 +555,7 @@ void ParcelCommands::Build::ShowFileList(const std::string& label, const std::ve
 // A file the entries need is missing: no parcel is made, and the missing
 // files are listed when the user asks.
 void ParcelCommands::Build::OfferMissingFiles() {
-  const std::string pageCaption = f_.pc1->tabText(f_.pc1->indexOf(f_.tsK)).trimmed().toStdString();
+  const std::string pageCaption = f_.pageTabs->tabText(f_.pageTabs->indexOf(f_.testCheckPage)).trimmed().toStdString();
   const std::string text =
       kind_ == kParcelMaps || kind_ == kParcelPicturesAndSounds
           ? "存在しないファイルがあるため，小包ファイルを作成できません。\r\n\r\n存在しないファイルを表示しますか。"
@@ -601,7 +601,7 @@ bool ParcelCommands::Build::WriteParcel(bool& upload) {
     f_.UndoKind = 7;
     f_.UndoFile = parcelPath_;
     f_.btUndo->setEnabled(true);
-    f_.UndoPage = f_.pc1->currentWidget();
+    f_.UndoPage = f_.pageTabs->currentWidget();
     f_.ShowInFolderPanes(7, parcelPath_);
     upload = ShowMessage(MsgKind::Information,
                          "小包ファイルを作成しました。\r\n\r\n【小包ファイル名】\r\n" +
@@ -631,9 +631,9 @@ bool ParcelCommands::Build::WriteParcel(bool& upload) {
 // Back to the window: the check page when the files came from it, and the
 // focus in the pane the files did not come from.
 void ParcelCommands::Build::ReturnToPanes(bool success) {
-  if (fromCheckPage_) f_.SetPage(f_.ts5);
+  if (fromCheckPage_) f_.SetPage(f_.operationsPage);
   const bool usedA = fromCheckPage_ ? f_.LinkedPane != 2 : list_ == f_.mflb1;
-  PaneList* other = usedA ? static_cast<PaneList*>(f_.mflb2) : f_.mflb1;
+  PaneList* other = usedA ? static_cast<PaneList*>(f_.fileListB) : f_.mflb1;
   other->setFocus();
   f_.EnterControl(other);
   Guide(success && !fromCheckPage_ ? 6 : 5);

@@ -176,12 +176,12 @@ void ParcelCommands::btTestImportClick() {
   ImportParcel(path);
   // From a pane the focus goes to the other pane; the test check page keeps
   // its own list.
-  if (list != form_.mflb1 && list != form_.mflb2) {
+  if (list != form_.fileListA && list != form_.fileListB) {
     if (auto* files = dynamic_cast<PaneFileList*>(list)) files->Refresh();
     list->setFocus();
     return;
   }
-  PaneList* other = list == form_.mflb1 ? static_cast<PaneList*>(form_.mflb2) : form_.mflb1;
+  PaneList* other = list == form_.fileListA ? static_cast<PaneList*>(form_.fileListB) : form_.fileListA;
   other->setFocus();
   form_.EnterControl(other);
 }
@@ -328,7 +328,7 @@ std::string ParcelCommands::ImportParcel(const std::string& parcelPath) {
   f.UndoKind = 6;
   f.UndoFile = parcelPath;
   f.btUndo->setEnabled(true);
-  f.UndoPage = f.pc1->currentWidget();
+  f.UndoPage = f.pageTabs->currentWidget();
   if (!first.empty()) f.ShowInFolderPanes(6, first);
   ReportImport(parcelPath, report, note, numbered);
   Guide(6);

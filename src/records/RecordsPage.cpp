@@ -367,7 +367,7 @@ void RecordsPage::ShowPageHeading(const std::string& player) {
   s.recordsTitle->setText(Q(player) + QStringLiteral("さんの成績"));
   s.chatterButton->hide();
   s.contestRankingButton->show();
-  host_->Services().exchange->UpdateZenkokuButton();
+  host_->Services().exchange->UpdateContestButton();
 }
 
 bool RecordsPage::LoadRecords(const std::string& player) {

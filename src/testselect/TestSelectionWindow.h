@@ -50,7 +50,7 @@ struct TestSelectionHost {
   std::function<void(int key, Qt::KeyboardModifiers shift)> mainKeyDown;
   std::function<void(int key, Qt::KeyboardModifiers shift)> mainKeyUp;
   std::function<void()> showHelp;
-  // `CheckZenkokuAvailable` (false, true): the internet can be reached.
+  // `CheckContestAvailable` (false, true): the internet can be reached.
   std::function<bool()> internetAvailable;
   std::function<void()> toggleTeacherEditMode;
   // The parcel download window in its test mode: the downloaded parcel's

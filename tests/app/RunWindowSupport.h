@@ -34,7 +34,7 @@ inline const char* const kKey = "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K";
 class RecordingExchange : public ExchangeServices {
  public:
   std::vector<std::pair<int, std::string>> sent;
-  void ZenkokuSendRecord(int kind, const std::string& text) override { sent.push_back({kind, text}); }
+  void SendContestRecord(int kind, const std::string& text) override { sent.push_back({kind, text}); }
 };
 
 // A program folder with a 3-question test "1+1=[2]", "2+3=[5]", "3+4=[7]"

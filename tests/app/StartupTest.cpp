@@ -54,7 +54,7 @@ namespace {
 class CountingExchange : public ExchangeServices {
  public:
   int checks = 0;
-  std::pair<int, int> ZenkokuRegisterPlayer(const User&, int) override {
+  std::pair<int, int> RegisterContestPlayer(const User&, int) override {
     ++checks;
     return {0, 0};
   }

@@ -44,8 +44,8 @@ class Chooser : public ::testing::Test {
   std::string Folder() const { return (dir.path() + "/BGM").toStdString(); }
   std::vector<std::string> Entries() const {
     std::vector<std::string> out;
-    for (int i = 0; i < window->mflb1->count(); ++i)
-      out.push_back(window->mflb1->item(i)->text().toStdString());
+    for (int i = 0; i < window->fileList->count(); ++i)
+      out.push_back(window->fileList->item(i)->text().toStdString());
     return out;
   }
   int Marks() const {
@@ -54,8 +54,8 @@ class Chooser : public ::testing::Test {
     return n;
   }
   void PlayRow(int row) {
-    window->mflb1->setCurrentRow(row);
-    window->mflb1DblClick();
+    window->fileList->setCurrentRow(row);
+    window->fileListDblClick();
   }
 
   QTemporaryDir dir;
@@ -69,8 +69,9 @@ class Chooser : public ::testing::Test {
 };
 
 TEST_F(Chooser, OneMarkAndNoneAfterClosing) {
-  ASSERT_EQ(window->mflb1->count(), 4);
-  EXPECT_EQ(window->mdlb1->RootDirectory(), QDir::cleanPath(QString::fromStdString(Folder())).toStdString());
+  ASSERT_EQ(window->fileList->count(), 4);
+  EXPECT_EQ(window->folderList->RootDirectory(),
+            QDir::cleanPath(QString::fromStdString(Folder())).toStdString());
   PlayRow(3);
   EXPECT_EQ(Entries()[3], "★ 4.wav");
   EXPECT_EQ(window->lbPlayFN->text(), QStringLiteral("<再生中> 4.wav"));

@@ -218,23 +218,23 @@ TEST(AlarmWindowTest, UpDownsWrapByMode) {
   AlarmView w;
   AlarmWindow::ShowHook() = [](AlarmWindow& f) {
     // Stopwatch: 59 -> 0 up, 0 -> 59 down.
-    f.ud1Click(-1);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("59:00"));
-    f.ud1Click(1);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("00:00"));
-    f.ud2Click(-1);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("00:59"));
+    f.firstFieldSpinClick(-1);
+    EXPECT_EQ(f.alarmEdit->text(), QStringLiteral("59:00"));
+    f.firstFieldSpinClick(1);
+    EXPECT_EQ(f.alarmEdit->text(), QStringLiteral("00:00"));
+    f.secondFieldSpinClick(-1);
+    EXPECT_EQ(f.alarmEdit->text(), QStringLiteral("00:59"));
     // The clock: 12 -> 1 up, 1 -> 12 down.
-    f.sb2Click();
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("03:20"));  // the time of day, 12-hour form
-    EXPECT_EQ(f.Label1->text(), QStringLiteral("(時)"));
-    f.ud1Click(-1);
-    f.ud1Click(-1);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("01:20"));
-    f.ud1Click(-1);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("12:20"));
-    f.ud1Click(1);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("01:20"));
+    f.clockButtonClick();
+    EXPECT_EQ(f.alarmEdit->text(), QStringLiteral("03:20"));  // the time of day, 12-hour form
+    EXPECT_EQ(f.firstUnitLabel->text(), QStringLiteral("(時)"));
+    f.firstFieldSpinClick(-1);
+    f.firstFieldSpinClick(-1);
+    EXPECT_EQ(f.alarmEdit->text(), QStringLiteral("01:20"));
+    f.firstFieldSpinClick(-1);
+    EXPECT_EQ(f.alarmEdit->text(), QStringLiteral("12:20"));
+    f.firstFieldSpinClick(1);
+    EXPECT_EQ(f.alarmEdit->text(), QStringLiteral("01:20"));
     return 1;
   };
   EXPECT_EQ(w.window->imTimeClick(nullptr), 1);
@@ -253,15 +253,15 @@ TEST(AlarmWindowTest, ModeButtonsAndCancel) {
   w.alarm.stopwatchAlarm = "01:30";
   w.alarm.alarmSetTime = "03:00:00";
   AlarmWindow::ShowHook() = [&w](AlarmWindow& f) {
-    EXPECT_TRUE(f.sb1->isChecked());
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("01:30"));
-    f.sb1Click();  // the mode already shown: nothing changes
+    EXPECT_TRUE(f.stopwatchButton->isChecked());
+    EXPECT_EQ(f.alarmEdit->text(), QStringLiteral("01:30"));
+    f.stopwatchButtonClick();  // the mode already shown: nothing changes
     EXPECT_EQ(w.switches, 0);
-    f.sb2Click();  // "時計": the clock alarm the stopwatch alarm stands for
+    f.clockButtonClick();  // "時計": the clock alarm the stopwatch alarm stands for
     EXPECT_EQ(w.switches, 1);
-    EXPECT_TRUE(f.sb2->isChecked());
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("03:21"));
-    f.ud2Click(1);
+    EXPECT_TRUE(f.clockButton->isChecked());
+    EXPECT_EQ(f.alarmEdit->text(), QStringLiteral("03:21"));
+    f.secondFieldSpinClick(1);
     return 2;
   };
   EXPECT_EQ(w.window->imTimeClick(nullptr), 2);

@@ -78,10 +78,10 @@ TEST(StandInService, SiteFilesAndTraversal) {
   file.close();
   WebServiceExchange::Outcome outcome;
   EXPECT_EQ(
-      Post(standIn, WebWindow::Form1, "/myurldownload.php", {{"src", "room2/upload_bunrui.txt"}}, &outcome),
+      Post(standIn, WebWindow::Main, "/myurldownload.php", {{"src", "room2/upload_bunrui.txt"}}, &outcome),
       "(指定なし);(指定なし);社会,理科\r\n");
   EXPECT_EQ(outcome, WebServiceExchange::Outcome::Done);
-  EXPECT_EQ(Post(standIn, WebWindow::Form1, "/myurldownload.php", {{"src", "../log/000001.raw"}}, &outcome),
+  EXPECT_EQ(Post(standIn, WebWindow::Main, "/myurldownload.php", {{"src", "../log/000001.raw"}}, &outcome),
             "ファイルがありません。\r\n\r\n../log/000001.raw");
   EXPECT_EQ(outcome, WebServiceExchange::Outcome::ServiceError);
   const WebServiceConfig config;
@@ -94,7 +94,7 @@ TEST(StandInService, PlayerRegistrationAndWrongKeys) {
   StandIn standIn;
   const WebServiceConfig config;
   auto check = [&](const std::string& mode, const std::string& key) {
-    return Post(standIn, WebWindow::ZenkokuMes, "/room3/checkyakinikuzencode.php",
+    return Post(standIn, WebWindow::ContestMessage, "/room3/checkyakinikuzencode.php",
                 {{"passyakinikuword", key},
                  {"version", "200"},
                  {"zencode", "ABCD1234"},
@@ -119,7 +119,7 @@ TEST(StandInService, GameResultsComeBackAsTheGameRecordFields) {
                        {"playercode", "P1"},
                        {"testcode", "GAME08_10"},
                        {"testkiroku", record}});
-    WebServiceExchange exchange(WebWindow::ZenkokuMes);
+    WebServiceExchange exchange(WebWindow::ContestMessage);
     exchange.StartRequest(standIn.Endpoint(), "/room3/saveyakisobakiroku.php",
                           QueryToFormData(exchange.Boundary(), query));
     exchange.Wait();

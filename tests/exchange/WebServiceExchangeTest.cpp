@@ -88,7 +88,7 @@ TEST(WebServiceExchange, RefusedConnectionGivesTheSocketErrorText) {
 
 TEST(WebServiceExchange, SilentServiceEndsInTheTimeOut) {
   StandIn standIn(StandInMode::Silent);
-  WebServiceExchange exchange(WebWindow::Zenkoku);
+  WebServiceExchange exchange(WebWindow::Contest);
   exchange.SetTimeouts(5000, 200);
   exchange.StartRequest(standIn.Endpoint(), "/room3/sessionpotetostart.php", ListBody(exchange.Boundary()));
   EXPECT_FALSE(exchange.Wait());
@@ -115,14 +115,14 @@ TEST(WebServiceExchange, EveryWayAnExchangeEnds) {
   const Case cases[] = {
       {"404", StandInMode::NotFound, WebWindow::Download, "/room2/getlist.php", Outcome::HttpError,
        "HTTPエラー\r\n\r\nHTTP/1.1 404 Not Found"},
-      {"404 feedback", StandInMode::NotFound, WebWindow::Hyouka, "/room2/enqdreamuete.php",
+      {"404 feedback", StandInMode::NotFound, WebWindow::Feedback, "/room2/enqdreamuete.php",
        Outcome::HttpError, "テストの感想を登録できませんでした。\r\n\r\nHTTP/1.1 404 Not Found"},
       {"service error, UTF-8 text", StandInMode::ServiceError, WebWindow::Download, "/room2/getlist.php",
        Outcome::ServiceError, "サービスエラー\r\n\r\nただいまメンテナンス中です。"},
       {"service error, CP932 text", StandInMode::ServiceError, WebWindow::Upload, "/room2/sasikae.php",
        Outcome::ServiceError, "サービスエラー\r\n\r\nただいまメンテナンス中です。"},
       // A window that does not look for the marker ends when the service closes.
-      {"service error unseen", StandInMode::ServiceError, WebWindow::EditorIni,
+      {"service error unseen", StandInMode::ServiceError, WebWindow::Settings,
        "/room3/sankarelaxedzencode.php", Outcome::SocketError,
        "91 ぺるもら情報を送信できません。\r\n\r\nTCPエラー：WSAECONNRESET\r\nピア側での接続がリセットされました"},
       {"early close", StandInMode::CloseEarly, WebWindow::Download, "/room2/getlist.php",
@@ -165,7 +165,7 @@ TEST(WebServiceExchange, ServiceSeesTheFieldsInOrderAcrossAnEmptyValue) {
   StandIn standIn;
   std::vector<pmws::FormPart> seen;
   standIn.server.OnRequest = [&](const pmws::HttpRequest& r) { seen = r.parts; };
-  WebServiceExchange exchange(WebWindow::Hyouka);
+  WebServiceExchange exchange(WebWindow::Feedback);
   const std::string body = BuildFormBody(exchange.Boundary(), {{"kansou", ""},
                                                                {"hosi", "4"},
                                                                {"testcode", "T1"},
@@ -198,7 +198,7 @@ TEST(WebServiceExchange, ContestRecordCarriesTypedTextAsOneValue) {
     name = r.Field("playername");
     code = r.Field("playercode");
   };
-  WebServiceExchange exchange(WebWindow::ZenkokuMes);
+  WebServiceExchange exchange(WebWindow::ContestMessage);
   const std::string typed = Utf8ToCp932("たろう&playercode=99999");
   const std::string query =
       MakeQueryText({{RecordAccessFieldName(kConfig, "nikuudon"), kConfig.recordAccessValue},
@@ -337,7 +337,7 @@ TEST(StandInExecutable, ListensOnAFreePortAndAnswers) {
   const std::string line = process.readLine().trimmed().toStdString();
   ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
   const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
-  WebServiceExchange exchange(WebWindow::Zenkoku);
+  WebServiceExchange exchange(WebWindow::Contest);
   exchange.StartRequest({"", "127.0.0.1", port, true}, "/room3/sessionpotetostart.php",
                         ListBody(exchange.Boundary()));
   EXPECT_TRUE(exchange.Wait()) << exchange.ErrorText();

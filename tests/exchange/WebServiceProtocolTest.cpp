@@ -265,11 +265,11 @@ TEST(WebServicePolicy, WindowsDifferAsTheTableSays) {
   EXPECT_TRUE(UsesLengthMode(*download, "/room2/downdrumload.php"));
   EXPECT_FALSE(UsesLengthMode(*download, "/room2/getlist.php"));
   EXPECT_TRUE(download->serviceErrorIsUtf8);
-  EXPECT_TRUE(UsesLengthMode(PolicyOf(WebWindow::Form1), "/myurldownload.php"));
-  EXPECT_FALSE(PolicyOf(WebWindow::Hyouka).recognisesServiceError);
-  EXPECT_EQ(PolicyForPath("/room3/savemonjakiroku.php")->window, WebWindow::ZenkokuMes);
+  EXPECT_TRUE(UsesLengthMode(PolicyOf(WebWindow::Main), "/myurldownload.php"));
+  EXPECT_FALSE(PolicyOf(WebWindow::Feedback).recognisesServiceError);
+  EXPECT_EQ(PolicyForPath("/room3/savemonjakiroku.php")->window, WebWindow::ContestMessage);
   EXPECT_EQ(PolicyForPath("/nowhere.php"), nullptr);
-  EXPECT_EQ(HttpErrorMessage(PolicyOf(WebWindow::EditorIni), "HTTP/1.1 404 Not Found"),
+  EXPECT_EQ(HttpErrorMessage(PolicyOf(WebWindow::Settings), "HTTP/1.1 404 Not Found"),
             "ぺるもら情報を登録できませんでした。\r\n\r\nHTTP/1.1 404 Not Found");
   EXPECT_EQ(SocketErrorMessage(PolicyOf(WebWindow::Upload), "WSAECONNREFUSED 接続が拒否されました"),
             "91 データを送信できません。\r\n\r\nTCPエラー：WSAECONNREFUSED\r\n接続が拒否されました");

@@ -41,7 +41,7 @@ TEST(MaterialSession, EachPageEnablesItsCommands) {
       {"ts5",
        {"btFileMove", "btFileCopy", "btFileRename", "btFileDelete", "btTestImport", "btTestExport",
         "btKakidasi", "btDownload", "btUpload", "btUpdate"}},
-      // A parcel in the test list is imported from tsK as from a pane.
+      // A parcel in the test list is imported from testCheckPage as from a pane.
       {"tsK", {"btKakidasi", "btTestExport", "btTestImport", "btUpdate", "btHanei"}},
       {"ts2", {"btFileRename", "btFileDelete", "btCorrectTest", "btUpdate", "btHanei"}},
       {"ts4", {"btFileRename", "btFileDelete", "btCodeChange", "btUpdate", "btHanei"}},

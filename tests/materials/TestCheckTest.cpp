@@ -389,40 +389,40 @@ TEST(TestCheckPage, EditorMaterialCheck) {
   WriteMaterials(f);
   f.WriteTest("テスト/t.txt", Property("\"f.fri\"") + ":1,1,0\r\nq\r\n");
   MaterialInfoWindow dialog(DataPaths::ForProgramFolder(f.path()));
-  SozaiInfoSource source;
+  MaterialCheckSource source;
   // Comments count in the editor's check; the name without a brace stops
   // the picture search there.
   source.pageText = "{PIC,a.jpg}ねこ[ねこ]\r\n// {PIC,b.jpg}\r\nx.jpg\r\n{PIC,c.jpg}\r\n{SND,s.wav}";
   source.furiganaName = "g.fri";
   source.testFile = f.file("テスト/t.txt");
   dialog.FormShow(source);
-  EXPECT_EQ(dialog.lbFN2->text(), QStringLiteral("テスト名  t"));
-  EXPECT_EQ(dialog.lbMon->text(), QStringLiteral("問題数  4"));
-  EXPECT_EQ(dialog.lbMoji->text().left(6), QStringLiteral("総文字数  "));
-  EXPECT_EQ(dialog.lbFuri->text(), QStringLiteral("ふりがなファイル  OK=0 (NG=1)"));
-  EXPECT_EQ(dialog.lbPic->text(), QStringLiteral("画像ファイル  OK=1 (NG=1)"));
-  EXPECT_EQ(dialog.lbSnd->text(), QStringLiteral("音声ファイル  OK=1 (NG=0)"));
-  EXPECT_EQ(dialog.btPic->x(), dialog.lbPic->x() + dialog.lbPic->width() + 10);
+  EXPECT_EQ(dialog.testNameLabel->text(), QStringLiteral("テスト名  t"));
+  EXPECT_EQ(dialog.questionCountLabel->text(), QStringLiteral("問題数  4"));
+  EXPECT_EQ(dialog.charCountLabel->text().left(6), QStringLiteral("総文字数  "));
+  EXPECT_EQ(dialog.furiganaLabel->text(), QStringLiteral("ふりがなファイル  OK=0 (NG=1)"));
+  EXPECT_EQ(dialog.picturesLabel->text(), QStringLiteral("画像ファイル  OK=1 (NG=1)"));
+  EXPECT_EQ(dialog.soundsLabel->text(), QStringLiteral("音声ファイル  OK=1 (NG=0)"));
+  EXPECT_EQ(dialog.picturesButton->x(), dialog.picturesLabel->x() + dialog.picturesLabel->width() + 10);
   dialog.show();
-  QTest::mouseClick(dialog.btPic, Qt::LeftButton);
-  ASSERT_EQ(dialog.mflbK2->count(), 2);
-  EXPECT_EQ(dialog.mflbK2->item(0)->text(), QStringLiteral("◇OK◇a.jpg"));
-  EXPECT_EQ(dialog.mflbK2->item(1)->text(), QStringLiteral("◆NG◆b.jpg"));
-  EXPECT_EQ(dialog.lbShowInfo->text(), QStringLiteral("「テスト素材/画像」フォルダ"));
-  EXPECT_EQ(dialog.lbShowInfo2->text(), QStringLiteral("画像ファイルの確認"));
+  QTest::mouseClick(dialog.picturesButton, Qt::LeftButton);
+  ASSERT_EQ(dialog.entryList->count(), 2);
+  EXPECT_EQ(dialog.entryList->item(0)->text(), QStringLiteral("◇OK◇a.jpg"));
+  EXPECT_EQ(dialog.entryList->item(1)->text(), QStringLiteral("◆NG◆b.jpg"));
+  EXPECT_EQ(dialog.detailsLabel->text(), QStringLiteral("「テスト素材/画像」フォルダ"));
+  EXPECT_EQ(dialog.detailsCaption->text(), QStringLiteral("画像ファイルの確認"));
 
   // "ファイルを表示" hands the picture to the built-in viewer.
   std::string shown;
   dialog.Viewers.showPictureViewer = [&](const BuiltinViewerRequest& r) { shown = r.file + "|" + r.caption; };
-  dialog.mflbK2->setCurrentRow(0);
+  dialog.entryList->setCurrentRow(0);
   QTest::mouseClick(dialog.btOpen, Qt::LeftButton);
   EXPECT_EQ(shown, f.file("テスト素材/画像/a.jpg") + "|テストの参照 ～ ◇OK◇a.jpg");
 
   // A new test has no dates; Esc closes.
   source.testFile.clear();
   dialog.FormShow(source);
-  EXPECT_EQ(dialog.lbFN2->text(), QStringLiteral("テスト名  ---"));
-  EXPECT_EQ(dialog.mflbK2->count(), 0);
+  EXPECT_EQ(dialog.testNameLabel->text(), QStringLiteral("テスト名  ---"));
+  EXPECT_EQ(dialog.entryList->count(), 0);
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
 }

@@ -195,27 +195,27 @@ TEST(ChooseTestDialog, FieldsKeysAndLabels) {
   dialog.ChoiceNames[1] = "gone.txt";
   dialog.ChoiceFolders[0] = dialog.ChoiceFolders[1] = f.file("テスト") + "/";
   dialog.ChoiceIndex = 1;
-  dialog.lb1->setText(QStringLiteral("earlier pair"));
+  dialog.secondDatesLabel->setText(QStringLiteral("earlier pair"));
   dialog.show();
-  EXPECT_TRUE(dialog.rb1->isChecked());
-  EXPECT_EQ(dialog.ed0->text(), QStringLiteral("a.txt"));
-  EXPECT_TRUE(dialog.lb0->text().startsWith(QStringLiteral(" 【作成日時】")));
-  EXPECT_TRUE(dialog.lb0->text().contains(QStringLiteral(" 【更新日時】")));
-  EXPECT_TRUE(dialog.lb1->text().isEmpty());  // a missing file shows no dates
-  EXPECT_FALSE(dialog.ed0->parentWidget()->isEnabled());
+  EXPECT_TRUE(dialog.secondTestRadio->isChecked());
+  EXPECT_EQ(dialog.firstNameEdit->text(), QStringLiteral("a.txt"));
+  EXPECT_TRUE(dialog.firstDatesLabel->text().startsWith(QStringLiteral(" 【作成日時】")));
+  EXPECT_TRUE(dialog.firstDatesLabel->text().contains(QStringLiteral(" 【更新日時】")));
+  EXPECT_TRUE(dialog.secondDatesLabel->text().isEmpty());  // a missing file shows no dates
+  EXPECT_FALSE(dialog.firstNameEdit->parentWidget()->isEnabled());
   // Ctrl twice comes back to the first choice.
   QTest::keyClick(&dialog, Qt::Key_Control);
-  EXPECT_TRUE(dialog.rb0->isChecked());
+  EXPECT_TRUE(dialog.firstTestRadio->isChecked());
   QTest::keyClick(&dialog, Qt::Key_Control);
-  EXPECT_TRUE(dialog.rb1->isChecked());
+  EXPECT_TRUE(dialog.secondTestRadio->isChecked());
   QTest::keyClick(&dialog, Qt::Key_Control);
-  EXPECT_EQ(dialog.ed0->palette().color(QPalette::Base), QColor(200, 255, 255));
+  EXPECT_EQ(dialog.firstNameEdit->palette().color(QPalette::Base), QColor(200, 255, 255));
   // Esc leaves the index as it was; F4 confirms.
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(dialog.ChoiceIndex, 1);
   dialog.show();
-  dialog.rb0->setChecked(true);
+  dialog.firstTestRadio->setChecked(true);
   QTest::keyClick(&dialog, Qt::Key_F4);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.ChoiceIndex, 0);

@@ -301,27 +301,28 @@ TEST(Unmatched, CorrectionDialogSearchAndKeys) {
   EXPECT_TRUE(boxes.saw("「対応する可能性のある素材ファイル」の項目を選択して下さい。"));
   dialog.edSearch->setFocus();
   QTest::keyClick(dialog.edSearch, Qt::Key_Return);
-  ASSERT_EQ(dialog.lbox1->count(), 2);
-  dialog.lbox1->setCurrentRow(dialog.lbox1->IndexOfText("画像\\cat.jpg"));
+  ASSERT_EQ(dialog.candidatesList->count(), 2);
+  dialog.candidatesList->setCurrentRow(dialog.candidatesList->IndexOfText("画像\\cat.jpg"));
   dialog.btApply->click();
-  EXPECT_EQ(dialog.lbox2->ItemText(0), "◆NG◆画像\\sub\\cat.jpg ==> 画像\\cat.jpg");
-  EXPECT_EQ(dialog.lb2->text(), QStringLiteral("修正する素材ファイル名の記述 ==> 対応する素材ファイル"));
+  EXPECT_EQ(dialog.missingNamesList->ItemText(0), "◆NG◆画像\\sub\\cat.jpg ==> 画像\\cat.jpg");
+  EXPECT_EQ(dialog.missingNamesCaption->text(),
+            QStringLiteral("修正する素材ファイル名の記述 ==> 対応する素材ファイル"));
   // The second line, made current by the keys, fills the search box.
-  dialog.lbox2->setFocus();
-  QTest::keyClick(dialog.lbox2, Qt::Key_Down);
+  dialog.missingNamesList->setFocus();
+  QTest::keyClick(dialog.missingNamesList, Qt::Key_Down);
   EXPECT_EQ(dialog.edSearch->text(), QStringLiteral("meow"));
   // F4 with a line not applied: the warning, and the dialog stays on it.
-  dialog.lbox2->setCurrentRow(0);
-  QTest::keyClick(dialog.lbox2, Qt::Key_F4);
+  dialog.missingNamesList->setCurrentRow(0);
+  QTest::keyClick(dialog.missingNamesList, Qt::Key_F4);
   EXPECT_TRUE(boxes.saw(
       "［修正する素材ファイル名の記述］に，［対応する可能性のある素材ファイル］を適用していない項目"));
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(dialog.lbox2->FocusedRow(), 1);
+  EXPECT_EQ(dialog.missingNamesList->FocusedRow(), 1);
   EXPECT_EQ(dialog.ModalResult(), -1);
   // Applied; Cancel to the question keeps it open, Yes closes with OK.
   dialog.edSearch->setText(QStringLiteral("Cat"));
   dialog.btSearch->click();
-  dialog.lbox1->setCurrentRow(0);
+  dialog.candidatesList->setCurrentRow(0);
   dialog.btApply->click();
   boxes.answer(MsgResult::Cancel);
   dialog.btOK->click();
@@ -333,7 +334,7 @@ TEST(Unmatched, CorrectionDialogSearchAndKeys) {
   // Esc is Cancel.
   dialog.Prepare("t.txt", {"◆NG◆画像\\x.jpg"});
   dialog.show();
-  QTest::keyClick(dialog.lbox2, Qt::Key_Escape);
+  QTest::keyClick(dialog.missingNamesList, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.ModalResult(), static_cast<int>(QDialog::Rejected));
 }

@@ -29,7 +29,7 @@ int RunPost(pmdev::Args& args) {
 
   // The window that posts to this script decides how its reply ends.
   const pm::WebWindowPolicy* policy = pm::PolicyForPath(path);
-  pm::WebServiceExchange exchange(policy ? policy->window : pm::WebWindow::Zenkoku);
+  pm::WebServiceExchange exchange(policy ? policy->window : pm::WebWindow::Contest);
   exchange.StartRequest(endpoint, path, pm::BuildFormBody(exchange.Boundary(), fields));
   if (!exchange.Wait()) {
     std::string text = exchange.ErrorText();

@@ -52,7 +52,7 @@ PELMORA_DEV_WINDOW("TFormBaseBall", [](const std::string& dataDir) -> QWidget* {
   baseball->cbShowComSelect->setChecked(true);
   baseball->cobInning->setCurrentIndex(static_cast<int>(BaseballShotOption("start", 2)));
   baseball->show();
-  baseball->Timer1->stop();
+  baseball->frameTimer->stop();
   baseball->RunTicks(static_cast<int>(BaseballShotOption("ticks", 0)));
   baseball->DrawBaseBallScene();
   return baseball;

@@ -45,9 +45,9 @@ QWidget* MakeChooser(const std::string& dataDir) {
   window->cbShowFiles->setChecked(true);
   window->udVolume->setValue(60);
   window->show();
-  if (window->mflb1->count() > 1) {
-    window->mflb1->setCurrentRow(1);
-    window->mflb1DblClick();
+  if (window->fileList->count() > 1) {
+    window->fileList->setCurrentRow(1);
+    window->fileListDblClick();
   }
   return window;
 }

@@ -39,14 +39,14 @@ PELMORA_DEV_WINDOW("TFormFolderSeiri", [](const std::string& dataDir) -> QWidget
   const QString test = pmdev::ShotOption(QStringLiteral("--test"));
   if (!test.isEmpty()) {
     const QFileInfo info(QDir(QString::fromStdString(host.paths.TestsFolder)).absoluteFilePath(test));
-    form->SetPage(form->tsK);
-    form->mdlbK->OpenFolder(info.absolutePath().toStdString());
-    const int row = form->mflbK1->IndexOfText(info.fileName().toStdString());
-    form->mflbK1->SetSelected(row, true);
-    form->mflbK1->SetFocusedRow(row);
+    form->SetPage(form->testCheckPage);
+    form->checkFolderList->OpenFolder(info.absolutePath().toStdString());
+    const int row = form->checkTestList->IndexOfText(info.fileName().toStdString());
+    form->checkTestList->SetSelected(row, true);
+    form->checkTestList->SetFocusedRow(row);
     form->ShowTestCheckInfo();
     form->ShowMaterialInfoList(1);
-    form->mflbK1Enter();
+    form->checkTestListEnter();
   }
   return form;
 });
@@ -97,7 +97,7 @@ PELMORA_DEV_WINDOW("TFormShowSozaiInfo", [](const std::string& dataDir) -> QWidg
           .toStdString();
   pmdev::UseProgramFolderMarker(dir);
   const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(dir);
-  pm::SozaiInfoSource source;
+  pm::MaterialCheckSource source;
   const QString editor = pmdev::ShotOption(QStringLiteral("--editor"));
   if (!editor.isEmpty()) {
     source.testFile = QDir(QString::fromStdString(dir)).absoluteFilePath(editor).toStdString();
@@ -134,9 +134,9 @@ PELMORA_DEV_WINDOW("TFormCorrectTest", [](const std::string&) -> QWidget* {
   form->Prepare("理科\\どうぶつのなきごえ.txt",
                 {"◆NG◆画像\\ねこ.jpg", "◆NG◆画像\\しば\\いぬ.jpg", "◆NG◆音声\\なきごえ.mp3"});
   form->btSearchClick();
-  form->lbox1->setCurrentRow(form->lbox1->IndexOfText("画像\\どうぶつ\\ねこ.jpg"));
+  form->candidatesList->setCurrentRow(form->candidatesList->IndexOfText("画像\\どうぶつ\\ねこ.jpg"));
   form->btApplyClick();
-  form->lbox2->setCurrentRow(1);
+  form->missingNamesList->setCurrentRow(1);
   form->btSearchClick();
   return form;
 });

@@ -50,10 +50,10 @@ PELMORA_DEV_WINDOW("TFormSoccer", [](const std::string& dataDir) -> QWidget* {
   }
   auto* soccer = new pm::soccer::SoccerWindow(*hub);
   soccer->setWindowTitle("リーグ戦 サッカー対決");
-  soccer->cobSousa->setCurrentIndex(static_cast<int>(SoccerShotOption("control", 3)));
+  soccer->controlCombo->setCurrentIndex(static_cast<int>(SoccerShotOption("control", 3)));
   soccer->cobTime->setCurrentIndex(static_cast<int>(SoccerShotOption("time", 1)));
   soccer->show();
-  soccer->Timer1->stop();
+  soccer->frameTimer->stop();
   soccer->RunTicks(static_cast<int>(SoccerShotOption("ticks", 0)));
   soccer->DrawSoccerScene();
   return soccer;

@@ -71,92 +71,110 @@ int BaseballBallSize(int kind, int holder, int speed, int homeRunPoint, bool wal
 }
 
 void BaseballGame::StepBall() {
-  // 1. A held ball follows its holder.
   if (ball.holder >= 0) {
-    BaseballActor& h = actors[ball.holder];
-    if (h.action == acCatching && swingStep >= 6) {
-      h.action = acMoveToPos;
-      h.standing = false;
-      return;
-    }
-    bool over = endGameCountdown != -1;
-    if ((!h.standing || over) && !holdBallAway) {
-      ball.position = HeldBallPoint(ball.holder);
-      if (over && (h.sprite & 1)) ball.position.y -= 15;
-    }
+    FollowHolder();
     return;
   }
   const bool batted = swingStep >= 6;
-  const bool homeRunNotCaught =
-      ball.kind == bkHomeRun && batted && !(fenceCatcher >= 0 && fenceCatchSucceeds);
-
-  // 2. A home run at its point stays there.
+  // A home run at its point stays there.
   if (ball.kind == bkHomeRun && batted && foul == 0 && ball.reached) {
     ball.speed = 1;
     return;
   }
+  if (!ball.reached) AimAtTarget(batted);
+  const FieldRegions& regions = BaseballFieldRegions();
+  BounceBallOffFence(batted, regions);
+  CheerOverLines(batted, regions);
+  MoveBall(batted);
+  SlowBall(batted);
+  const bool walkPitch = walk && ball.holder == kBallThrown;
+  if (!batted && !walkPitch) return;
+  SizeBallAndFollowItsHeight(walkPitch);
+}
 
-  // 3. Aiming and reaching the target.
-  if (!ball.reached) {
-    if (ball.receiver != kPitcher && !errorPending) ball.heading = Bearing(ball.position, ball.target);
-    PixelRect reach{ball.target.x - 20, ball.target.y - 10, ball.target.x + 20, ball.target.y + 20};
-    if (reach.Contains(ball.position)) {
-      ball.reached = true;
-      if (homeRunNotCaught) {
-        Cheer();
-        if (foul == 1 || foul == 2) {
-          if (endPlayCountdown == -1) endPlayCountdown = 0;
-          endProcessed = true;
-        } else {
-          homeRunUnderWay = true;
-          // The ball went over the fielder at the fence: the runners who
-          // waited for the catch go round now.
-          for (int s = 0; s < 2; ++s) {
-            if (tagUpState[s] == 0) continue;
-            int spots = basesToAdvance;
-            if (s == 1 && spots >= 3 && !bases[0]) --spots;
-            if (s == 0 && spots >= 3) spots -= (!bases[0] ? 1 : 0) + (!bases[1] ? 1 : 0);
-            SendRunner(s == 0 ? kRunnerThird : kRunnerSecond, spots, false);
-            tagUpState[s] = 0;
-          }
-          BaseballActor& c = actors[kCatcher];
-          if (c.action != acNone) {
-            c.action = acNone;
-            c.standing = true;
-          }
-          if (InNinthOrLater() && batting == 1 && runs[0] < runs[1] + RunnersOnBase() + 1 && GameRunning()) {
-            baseBits |= 0xF0;
-            celebration = true;
-            for (int f = 0; f <= kRightFielder; ++f) {
-              if (f == kCatcher) continue;
-              actors[f].action = acNone;
-              actors[f].standing = true;
-              actors[f].speed = 0;
-              actors[f].done = true;
-            }
-            int k = RunnersOnBase();
-            for (int r = kRunnerFirst; r <= kRunnerThird; ++r) {
-              BaseballActor& m = actors[r];
-              if (m.basesToGo != kNotOnField) continue;
-              m.sprite = ((waitingPairs[r - kRunnerFirst] % TeamFrameCount(batting)) & ~1) + G(2);
-              m.position = Add(places[plCatcher], -150, 0);
-              m.action = acMoveToPos;
-              m.onDuty = false;
-              m.place = std::min(plCelebration + k, plCelebration + 2);
-              m.target = places[m.place];
-              m.basesToGo = 1;
-              m.standing = false;
-              ++k;
-            }
-            BringOutWaitingPlayers();
-          }
+// A held ball follows its holder.
+void BaseballGame::FollowHolder() {
+  BaseballActor& h = actors[ball.holder];
+  if (h.action == acCatching && swingStep >= 6) {
+    h.action = acMoveToPos;
+    h.standing = false;
+    return;
+  }
+  bool over = endGameCountdown != -1;
+  if ((!h.standing || over) && !holdBallAway) {
+    ball.position = HeldBallPoint(ball.holder);
+    if (over && (h.sprite & 1)) ball.position.y -= 15;
+  }
+}
+
+// Aiming and reaching the target; a home run not caught at the fence starts
+// the runners round the bases, or ends the game with the walk-off celebration.
+void BaseballGame::AimAtTarget(bool batted) {
+  const bool homeRunNotCaught =
+      ball.kind == bkHomeRun && batted && !(fenceCatcher >= 0 && fenceCatchSucceeds);
+  if (ball.receiver != kPitcher && !errorPending) ball.heading = Bearing(ball.position, ball.target);
+  PixelRect reach{ball.target.x - 20, ball.target.y - 10, ball.target.x + 20, ball.target.y + 20};
+  if (reach.Contains(ball.position)) {
+    ball.reached = true;
+    if (homeRunNotCaught) {
+      Cheer();
+      if (foul == 1 || foul == 2) {
+        if (endPlayCountdown == -1) endPlayCountdown = 0;
+        endProcessed = true;
+      } else {
+        homeRunUnderWay = true;
+        // The ball went over the fielder at the fence: the runners who
+        // waited for the catch go round now.
+        for (int s = 0; s < 2; ++s) {
+          if (tagUpState[s] == 0) continue;
+          int spots = basesToAdvance;
+          if (s == 1 && spots >= 3 && !bases[0]) --spots;
+          if (s == 0 && spots >= 3) spots -= (!bases[0] ? 1 : 0) + (!bases[1] ? 1 : 0);
+          SendRunner(s == 0 ? kRunnerThird : kRunnerSecond, spots, false);
+          tagUpState[s] = 0;
         }
+        BaseballActor& c = actors[kCatcher];
+        if (c.action != acNone) {
+          c.action = acNone;
+          c.standing = true;
+        }
+        if (InNinthOrLater() && batting == 1 && runs[0] < runs[1] + RunnersOnBase() + 1 && GameRunning())
+          StartWalkOffCelebration();
       }
     }
   }
+}
 
-  const FieldRegions& regions = BaseballFieldRegions();
-  // 4. The fence.
+// The fielders stop and the runners still waiting come out to celebrate.
+void BaseballGame::StartWalkOffCelebration() {
+  baseBits |= 0xF0;
+  celebration = true;
+  for (int f = 0; f <= kRightFielder; ++f) {
+    if (f == kCatcher) continue;
+    actors[f].action = acNone;
+    actors[f].standing = true;
+    actors[f].speed = 0;
+    actors[f].done = true;
+  }
+  int k = RunnersOnBase();
+  for (int r = kRunnerFirst; r <= kRunnerThird; ++r) {
+    BaseballActor& m = actors[r];
+    if (m.basesToGo != kNotOnField) continue;
+    m.sprite = ((waitingPairs[r - kRunnerFirst] % TeamFrameCount(batting)) & ~1) + G(2);
+    m.position = Add(places[plCatcher], -150, 0);
+    m.action = acMoveToPos;
+    m.onDuty = false;
+    m.place = std::min(plCelebration + k, plCelebration + 2);
+    m.target = places[m.place];
+    m.basesToGo = 1;
+    m.standing = false;
+    ++k;
+  }
+  BringOutWaitingPlayers();
+}
+
+// A batted ball bounces off the fence once.
+void BaseballGame::BounceBallOffFence(bool batted, const FieldRegions& regions) {
   if (batted && BallInPlay() && !ball.overTheFence && ball.kind <= 19 && tagUpState[0] == 0 &&
       regions.fenceBand.Contains(ball.position)) {
     FenceBounce bounce = BounceOffFence(ball.kind, ball.heading, ball.speed);
@@ -166,8 +184,11 @@ void BaseballGame::StepBall() {
     ball.reached = true;
     ball.overTheFence = true;
   }
+}
 
-  // 5. Cheers and foul calls over the lines.
+// Cheers when the ball crosses a base line or the outfield line, and the foul
+// calls that end the play there.
+void BaseballGame::CheerOverLines(bool batted, const FieldRegions& regions) {
   if (batted && cheerAllowed && (verdict == bvSafe || verdict == bvFoul) && BallInPlay()) {
     bool cheered = false;
     if (ball.holder == kBallGround && regions.OnBaseLine(ball.position)) {
@@ -188,8 +209,11 @@ void BaseballGame::StepBall() {
       cheerAllowed = false;
     }
   }
+}
 
-  // 6. Motion.
+// The ball moves by its speed (a walk pitch and some batted balls by a speed
+// of their own) and stays inside its limits.
+void BaseballGame::MoveBall(bool batted) {
   int step = ball.speed;
   if (walk && ball.holder == kBallThrown)
     step = 24;
@@ -201,8 +225,10 @@ void BaseballGame::StepBall() {
   const bool poleFoul = foul == 1 || foul == 2;
   if (!poleFoul) ball.position.x = std::clamp(ball.position.x, ball.limits.left, ball.limits.right);
   ball.position.y = std::clamp(ball.position.y, ball.limits.top, ball.limits.bottom);
+}
 
-  // 7. Slowing.
+// The ball slows down; an error is over once the ball lies still.
+void BaseballGame::SlowBall(bool batted) {
   int threshold = -1;
   if (buntKind == 1)
     threshold = 6;
@@ -222,10 +248,11 @@ void BaseballGame::StepBall() {
     errorPending = false;
     tagUpState = {0, 0};
   }
+}
 
-  // 8. Size and what the height means for the play.
-  const bool walkPitch = walk && ball.holder == kBallThrown;
-  if (!batted && !walkPitch) return;
+// The size of the ball in flight and what its height means for the play: a
+// line drive lands, a fly comes down and the runners go back.
+void BaseballGame::SizeBallAndFollowItsHeight(bool walkPitch) {
   if (ball.holder == kBallLineDrive) {
     if (ball.speed == 18) {
       for (int s = 0; s < 2; ++s)

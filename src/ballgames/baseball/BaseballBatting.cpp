@@ -106,7 +106,47 @@ void BaseballGame::DecideOutcome() {
   int kind = 0;
   int holder = kBallGround;
   bool fenceAttempt = false;
+  ChooseBattedBall(pitch, bat, b, n, kind, holder, fenceAttempt);
 
+  // A grounder past the infield draws the centre fielder in, and may become
+  // a diving play of the nearest infielder.
+  PixelPoint target{};
+  bool diving = false;
+  if (holder == kBallGround && foul == 0 && kind != bkBunt && kind != bkStrikeout && kind != bkWalk) {
+    places[plCentreFielder].x -= 25;
+    centreFielderMoved = true;
+    if (kind >= 6 && kind <= 8 && G(4) == 0) {
+      static constexpr int kDiver[3] = {bkThirdBaseman, bkShortstop, bkFirstBaseman};
+      target = places[kind];
+      kind = kDiver[kind - 6];
+      divingFielder = kind;
+      diving = true;
+    }
+  }
+
+  if (kind == bkBunt)
+    Sound("BANT");
+  else if (kind != bkStrikeout && kind != bkWalk)
+    Sound("BATTING");
+
+  SetTagUpStates(kind, holder, fenceAttempt);
+
+  bool infield = kind == bkPitcher || (kind >= bkFirstBaseman && kind <= bkShortstop);
+  bool outfieldFly = kind >= 6 && kind <= 8 && holder == kBallFly;
+  if ((infield || outfieldFly) && !diving && G(mishapRate + 12) == 0) errorPending = true;
+  if (errorPending || foul != 0) hitMayCount = false;
+  if (kind == bkHomeRun || errorPending) cheerAllowed = false;
+
+  if (!diving) target = BattedBallTarget(kind, holder);
+  LaunchBall(kind, holder, BattedBallSpeed(kind, holder), target);
+  DecideVerdict(kind, holder, fenceAttempt);
+  ChooseReceiver(kind);
+}
+
+// What the bat makes of the pitch: a walk, a bunt, a home run, a hit or a
+// foul along a shared column or row, or whatever the draw gives otherwise.
+void BaseballGame::ChooseBattedBall(int pitch, int bat, int b, int n, int& kind, int& holder,
+                                    bool& fenceAttempt) {
   if (pitch == 0 || walk) {
     walk = true;
     kind = bkWalk;
@@ -124,47 +164,7 @@ void BaseballGame::DecideOutcome() {
   } else if (CellsMatchExactly(pitch, bat) && G(b) <= currentPower) {
     kind = bkHomeRun;
     holder = kBallFly;
-    if (G(n) == 0) {
-      if (G(2) != 0) {
-        foul = 2;
-        homeRunPoint = 6;
-      } else {
-        foul = 1;
-        homeRunPoint = 0;
-      }
-      foulPoint = kFoulPoints[foul];
-      foulPoint.y -= G(30);
-    } else if (G(5) < 2) {
-      fencePoint = G(7);
-      fenceCatchSucceeds = G(3) == 0;
-      fenceAttempt = true;
-      places[plHomeRunTarget] = Add(kFenceCatchPoints[fencePoint], hands.fenceLanding);
-      if (fencePoint > 2) {
-        fenceCatcher = kRightFielder;
-        homeRunPoint = 5;
-      } else {
-        fenceCatcher = kCentreFielder;
-        homeRunPoint = 3;
-      }
-    } else {
-      int p = G(7);
-      homeRunPoint = p;
-      PixelPoint t = kHomeRunPoints[p];
-      if (p == 1) {
-        int dy = G(10);
-        t = {t.x + G(10), t.y - dy};
-      } else if (p == 3) {
-        int dy = G(20);
-        t = {t.x + G(80) - 40, t.y - dy};
-      } else if (p == 5) {
-        int dy = G(10);
-        t = {t.x - G(10), t.y - dy};
-      } else {
-        int dy = G(20);
-        t = {t.x + G(40) - 20, t.y - dy};
-      }
-      places[plHomeRunTarget] = t;
-    }
+    fenceAttempt = ChooseHomeRunFlight(n);
   } else if ((CellsShareColumn(pitch, bat) || (CellsShareRow(pitch, bat) && currentPower >= 8)) &&
              G(b) <= currentPower) {
     if (G(n) == 0) {
@@ -207,29 +207,57 @@ void BaseballGame::DecideOutcome() {
       foulPoint = kFenceCatchPoints[0];
     }
   }
+}
 
-  // A grounder past the infield draws the centre fielder in, and may become
-  // a diving play of the nearest infielder.
-  PixelPoint target{};
-  bool diving = false;
-  if (holder == kBallGround && foul == 0 && kind != bkBunt && kind != bkStrikeout && kind != bkWalk) {
-    places[plCentreFielder].x -= 25;
-    centreFielderMoved = true;
-    if (kind >= 6 && kind <= 8 && G(4) == 0) {
-      static constexpr int kDiver[3] = {bkThirdBaseman, bkShortstop, bkFirstBaseman};
-      target = places[kind];
-      kind = kDiver[kind - 6];
-      divingFielder = kind;
-      diving = true;
+// Where a home run flies: a foul round a pole, a catch tried at the fence
+// (true) or one of the home-run points.
+bool BaseballGame::ChooseHomeRunFlight(int n) {
+  if (G(n) == 0) {
+    if (G(2) != 0) {
+      foul = 2;
+      homeRunPoint = 6;
+    } else {
+      foul = 1;
+      homeRunPoint = 0;
     }
+    foulPoint = kFoulPoints[foul];
+    foulPoint.y -= G(30);
+  } else if (G(5) < 2) {
+    fencePoint = G(7);
+    fenceCatchSucceeds = G(3) == 0;
+    places[plHomeRunTarget] = Add(kFenceCatchPoints[fencePoint], hands.fenceLanding);
+    if (fencePoint > 2) {
+      fenceCatcher = kRightFielder;
+      homeRunPoint = 5;
+    } else {
+      fenceCatcher = kCentreFielder;
+      homeRunPoint = 3;
+    }
+    return true;
+  } else {
+    int p = G(7);
+    homeRunPoint = p;
+    PixelPoint t = kHomeRunPoints[p];
+    if (p == 1) {
+      int dy = G(10);
+      t = {t.x + G(10), t.y - dy};
+    } else if (p == 3) {
+      int dy = G(20);
+      t = {t.x + G(80) - 40, t.y - dy};
+    } else if (p == 5) {
+      int dy = G(10);
+      t = {t.x - G(10), t.y - dy};
+    } else {
+      int dy = G(20);
+      t = {t.x + G(40) - 20, t.y - dy};
+    }
+    places[plHomeRunTarget] = t;
   }
+  return false;
+}
 
-  if (kind == bkBunt)
-    Sound("BANT");
-  else if (kind != bkStrikeout && kind != bkWalk)
-    Sound("BATTING");
-
-  // Tag-up states of the runners on third and second.
+// Tag-up states of the runners on third and second.
+void BaseballGame::SetTagUpStates(int kind, int holder, bool fenceAttempt) {
   tagUpState = {0, 0};
   auto homeRunRule = [&]() -> std::uint8_t { return fenceCatchSucceeds ? 2 : 1; };
   if (tagUpFlags[batting] && outs < 2 && bases[2]) {
@@ -246,13 +274,9 @@ void BaseballGame::DecideOutcome() {
     else if (kind == bkHomeRun && fenceAttempt)
       tagUpState[1] = homeRunRule();
   }
+}
 
-  bool infield = kind == bkPitcher || (kind >= bkFirstBaseman && kind <= bkShortstop);
-  bool outfieldFly = kind >= 6 && kind <= 8 && holder == kBallFly;
-  if ((infield || outfieldFly) && !diving && G(mishapRate + 12) == 0) errorPending = true;
-  if (errorPending || foul != 0) hitMayCount = false;
-  if (kind == bkHomeRun || errorPending) cheerAllowed = false;
-
+int BaseballGame::BattedBallSpeed(int kind, int holder) const {
   int speed = 24;
   if (holder == kBallGround) {
     speed = kind == bkBunt ? 7 : ((kind == 12 || kind == 13) ? 28 : 24);
@@ -267,32 +291,36 @@ void BaseballGame::DecideOutcome() {
   } else {
     speed = 29;
   }
+  return speed;
+}
 
-  if (!diving) {
-    if (foul != 0 && kind >= 12)
-      target = foulPoint;
-    else if (kind == bkCatcher)
-      target = Add(places[plHomePlate], 0, -20);
-    else if (kind == bkThirdBaseman)
-      target = holder == kBallFly ? places[plFlyToThird] : places[plThirdBaseman];
-    else if (kind == bkFirstBaseman)
-      target = holder == kBallFly ? places[plFlyToFirst] : places[plFirstBaseman];
-    else if (kind == bkBunt)
-      target = places[plPitcher];
-    else if (kind == bkStrikeout || kind == bkWalk)
-      target = places[plCatcher];
-    else if (kind == 12)
-      target = places[plRunnerThird];
-    else if (kind == 13)
-      target = places[plRunnerFirst];
-    else if (kind >= 14 && kind <= 19)
-      target = places[plExtraBaseTargets + kind - 14];
-    else if (kind == bkHomeRun)
-      target = places[plHomeRunTarget];
-    else
-      target = places[kind];
-  }
+PixelPoint BaseballGame::BattedBallTarget(int kind, int holder) const {
+  if (foul != 0 && kind >= 12)
+    return foulPoint;
+  else if (kind == bkCatcher)
+    return Add(places[plHomePlate], 0, -20);
+  else if (kind == bkThirdBaseman)
+    return holder == kBallFly ? places[plFlyToThird] : places[plThirdBaseman];
+  else if (kind == bkFirstBaseman)
+    return holder == kBallFly ? places[plFlyToFirst] : places[plFirstBaseman];
+  else if (kind == bkBunt)
+    return places[plPitcher];
+  else if (kind == bkStrikeout || kind == bkWalk)
+    return places[plCatcher];
+  else if (kind == 12)
+    return places[plRunnerThird];
+  else if (kind == 13)
+    return places[plRunnerFirst];
+  else if (kind >= 14 && kind <= 19)
+    return places[plExtraBaseTargets + kind - 14];
+  else if (kind == bkHomeRun)
+    return places[plHomeRunTarget];
+  else
+    return places[kind];
+}
 
+// The ball leaves the bat; each fielder's interception point lies on its way.
+void BaseballGame::LaunchBall(int kind, int holder, int speed, PixelPoint target) {
   ball.kind = kind;
   ball.holder = holder;
   ball.speed = speed;
@@ -304,7 +332,9 @@ void BaseballGame::DecideOutcome() {
     BaseballActor& a = actors[i];
     a.interceptionPoint = PointAtBearing(ballStart, Distance(a.position, ballStart) + 20, ball.heading);
   }
+}
 
+void BaseballGame::DecideVerdict(int kind, int holder, bool fenceAttempt) {
   if (foul != 0)
     verdict = bvFoul;
   else if (kind == bkStrikeout)
@@ -317,7 +347,10 @@ void BaseballGame::DecideOutcome() {
     verdict = bvSafe;
   else
     verdict = bvOut;
+}
 
+// The fielder the ball goes to.
+void BaseballGame::ChooseReceiver(int kind) {
   if (foul == 3 || foul == 5)
     ball.receiver = kLeftFielder;
   else if (foul == 4 || foul == 6)

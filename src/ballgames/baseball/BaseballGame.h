@@ -50,7 +50,7 @@ class BaseballGame {
   // in the hub, then the start inning (an item of kStartInnings).
   void Start(int startItem, bool automatic);
 
-  // One tick of Timer1 (100 ms).
+  // One tick of frameTimer (100 ms).
   void Step();
 
   // The start inning during the opening; false (nothing changed) after it.
@@ -74,11 +74,37 @@ class BaseballGame {
   std::uint8_t ChooseTagUp(int team);
   void StepActor(int actor);
   void StepBall();
+  // The steps of StepBall.
+  void FollowHolder();
+  void AimAtTarget(bool batted);
+  void StartWalkOffCelebration();
+  void BounceBallOffFence(bool batted, const FieldRegions& regions);
+  void CheerOverLines(bool batted, const FieldRegions& regions);
+  void MoveBall(bool batted);
+  void SlowBall(bool batted);
+  void SizeBallAndFollowItsHeight(bool walkPitch);
   void SendRunner(int runner, int spots, bool cheer);
   void UpdateActorFacing(int actor);
   void MakeFieldingPlan();
+  // The steps of MakeFieldingPlan.
+  void SetPlan(int first, int second = 0, int third = 0);
+  void PlanThrows();
+  void PlanInfieldThrows();
+  void PlanWalkOffDefence();
+  void SendPlanToBases(bool receiverCatches);
+  void PlanBackUps(bool receiverCatches);
+  void SetBasesToAdvance();
   bool SetThrowSpeed(int chance, int slow, int normal, bool holdRuns);
   void DecideOutcome();
+  // The steps of DecideOutcome.
+  void ChooseBattedBall(int pitch, int bat, int b, int n, int& kind, int& holder, bool& fenceAttempt);
+  bool ChooseHomeRunFlight(int n);
+  void SetTagUpStates(int kind, int holder, bool fenceAttempt);
+  int BattedBallSpeed(int kind, int holder) const;
+  PixelPoint BattedBallTarget(int kind, int holder) const;
+  void LaunchBall(int kind, int holder, int speed, PixelPoint target);
+  void DecideVerdict(int kind, int holder, bool fenceAttempt);
+  void ChooseReceiver(int kind);
   // The flow of Part "after a play": the end of a play, the game-end rules,
   // the countdown to the next plate appearance.
   void RunFlow();

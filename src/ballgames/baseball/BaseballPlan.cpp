@@ -39,6 +39,32 @@ bool BaseballGame::SetThrowSpeed(int chance, int slow, int normal, bool holdRuns
 }
 
 void BaseballGame::MakeFieldingPlan() {
+  const bool homeRun = ball.kind == bkHomeRun;
+  const bool fenceAttempt = fenceCatcher >= 0;
+  if (homeRun && !fenceAttempt) {
+    plan = {};
+    plan.cover = homeRunPoint >= 0 && homeRunPoint <= 3 ? kSecondBaseman : kShortstop;
+  } else {
+    PlanThrows();
+  }
+  PlanWalkOffDefence();
+  const bool receiverCatches = !(homeRun && !fenceAttempt);
+  SendPlanToBases(receiverCatches);
+  PlanBackUps(receiverCatches);
+  SetBasesToAdvance();
+  StartRunners();
+}
+
+void BaseballGame::SetPlan(int first, int second, int third) {
+  plan.first = static_cast<std::uint8_t>(first);
+  plan.second = static_cast<std::uint8_t>(second);
+  plan.third = static_cast<std::uint8_t>(third);
+}
+
+// The receiver goes for the ball, and the plan says where it is thrown: the
+// tag-ups of a fly, a bunt, the force plays of a grounder, the relays of a
+// hit; the forced bases of a ground ball are no longer safe to stand on.
+void BaseballGame::PlanThrows() {
   const int kind = ball.kind;
   const bool homeRun = kind == bkHomeRun;
   const bool fenceAttempt = fenceCatcher >= 0;
@@ -46,174 +72,177 @@ void BaseballGame::MakeFieldingPlan() {
   const bool r1 = bases[0], r2 = bases[1], r3 = bases[2];
   const bool diving = divingFielder >= 0;
   const int d = diving ? divingFielder : -1;
-  auto setPlan = [&](int a, int b = 0, int c = 0) {
-    plan.first = static_cast<std::uint8_t>(a);
-    plan.second = static_cast<std::uint8_t>(b);
-    plan.third = static_cast<std::uint8_t>(c);
-  };
-
-  if (homeRun && !fenceAttempt) {
-    plan = {};
-    plan.cover = homeRunPoint >= 0 && homeRunPoint <= 3 ? kSecondBaseman : kShortstop;
-  } else {
-    BaseballActor& rc = actors[receiver];
-    rc.action = acCatching;
-    rc.counter = 0;
-    rc.onDuty = false;
-    rc.standing = false;
-    plan = {};
-    const bool flyRule = (ball.holder == kBallFly && kind <= 8) || (homeRun && fenceAttempt);
-    const bool infieldRule = kind <= 5;
-    if ((flyRule && !errorPending) || kind == bkStrikeout || kind == bkWalk) {
-      rc.onDuty = true;
-      if (tagUpState[0] != 0)
-        setPlan(kCatcher);
-      else if (tagUpState[1] != 0)
-        setPlan(kThirdBaseman);
-    } else if (kind == bkBunt) {
-      if (buntKind == 1 || buntKind == 2) {
-        setPlan(kCatcher);
-      } else {
-        setPlan(kFirstBaseman);
-        plan.cover = kCatcher;
-      }
-    } else if (infieldRule && outs == 2) {
-      if (receiver == kCatcher && r1 && r2 && r3)
-        setPlan(kCatcher);
-      else if (receiver == kThirdBaseman && d != kThirdBaseman && r1 && r2 && G(2) == 0)
-        setPlan(kThirdBaseman);
-      else if (receiver == kSecondBaseman && r1 && G(2) == 0)
-        setPlan(kShortstop);
-      else if (receiver == kShortstop && r1)
-        setPlan(G(2) == 0 ? kSecondBaseman : kFirstBaseman);
-      else
-        setPlan(kFirstBaseman);
-      runsMayCount = verdict == bvSafe;
-    } else if (infieldRule) {
-      const bool close = runs[batting] + 1 >= runs[fielding];
-      if (!r1) {
-        setPlan(kFirstBaseman);
-      } else if (InNinthOrLater() && r3 && !r2) {
-        setPlan(kFirstBaseman);
-        // With R1 and R3 and second open the third baseman covers third,
-        // in the ninth inning as before it.
-        plan.cover = kThirdBaseman;
-      } else if (!r2) {
-        // R1, second open.
-        if (d == kFirstBaseman) {
-          setPlan(kShortstop, kFirstBaseman);
-          SetThrowSpeed(50, 0, 0, false);
-        } else if (d == kThirdBaseman || d == kShortstop) {
-          setPlan(kSecondBaseman, kFirstBaseman);
-          SetThrowSpeed(50, 0, 0, false);
-        } else if (receiver == kCatcher) {
-          setPlan(kSecondBaseman);
-        } else if (receiver == kFirstBaseman || receiver == kSecondBaseman) {
-          setPlan(kShortstop, kFirstBaseman);
-          SetThrowSpeed(50, 0, 0, false);
-        } else if (receiver == kPitcher) {
-          setPlan(kSecondBaseman, kFirstBaseman);
-          SetThrowSpeed(50, 0, 0, false);
-        } else {
-          setPlan(kSecondBaseman, kFirstBaseman);
-          SetThrowSpeed(50, -2, 0, false);
-          sprint = false;
-        }
-        if (r3) plan.cover = kThirdBaseman;
-      } else if (!r3) {
-        // R1 and R2, third open.
-        if (d == kFirstBaseman || d == kShortstop || d == kThirdBaseman) {
-          if (d == kFirstBaseman)
-            setPlan(kShortstop, kFirstBaseman);
-          else
-            setPlan(kSecondBaseman, kFirstBaseman);
-          if (d != kThirdBaseman) plan.cover = kThirdBaseman;
-          SetThrowSpeed(50, 0, 0, false);
-        } else if (receiver == kThirdBaseman && outs == 0) {
-          setPlan(kThirdBaseman, kSecondBaseman, kFirstBaseman);
-          relay = SetThrowSpeed(50, 2, 2, false);
-          sprint = false;
-        } else if (receiver == kCatcher) {
-          setPlan(kThirdBaseman);
-          plan.cover = kFirstBaseman;
-        } else if (receiver == kFirstBaseman || receiver == kSecondBaseman) {
-          setPlan(kShortstop, kFirstBaseman);
-          plan.cover = kThirdBaseman;
-          SetThrowSpeed(50, 0, 0, false);
-        } else if (receiver == kShortstop) {
-          setPlan(kSecondBaseman, kFirstBaseman);
-          plan.cover = kThirdBaseman;
-          SetThrowSpeed(50, 0, 0, false);
-        } else {
-          setPlan(kThirdBaseman, kFirstBaseman);
-          plan.cover = kSecondBaseman;
-          SetThrowSpeed(50, -5, 0, false);
-        }
-      } else {
-        // Bases loaded.
-        auto homeFirst = [&] { return (close && outs != 1) || G(3) == 0; };
-        if (d == kFirstBaseman || (!diving && receiver == kSecondBaseman)) {
-          if (homeFirst()) {
-            setPlan(kCatcher);
-            plan.cover = kFirstBaseman;
-          } else {
-            setPlan(kShortstop, kFirstBaseman);
-            SetThrowSpeed(50, -3, 0, false);
-          }
-        } else if (d == kThirdBaseman || d == kShortstop || receiver == kShortstop) {
-          if (homeFirst()) {
-            setPlan(kCatcher);
-            plan.cover = kFirstBaseman;
-          } else {
-            setPlan(kSecondBaseman, kFirstBaseman);
-            SetThrowSpeed(50, 0, 0, false);
-          }
-        } else if (receiver == kThirdBaseman && !InNinthOrLater()) {
-          if (outs >= 1) {
-            setPlan(kThirdBaseman, kFirstBaseman);
-            SetThrowSpeed(50, -5, 0, false);
-          } else {
-            setPlan(kThirdBaseman, kSecondBaseman, kFirstBaseman);
-            relay = SetThrowSpeed(50, 2, 2, false);
-            sprint = false;
-          }
-        } else {
-          setPlan(kCatcher, kFirstBaseman);
-          plan.cover = kSecondBaseman;
-          if (receiver == kPitcher)
-            SetThrowSpeed(50, -6, 0, true);
-          else if (receiver == kFirstBaseman || receiver == kThirdBaseman)
-            SetThrowSpeed(50, 0, 0, true);
-        }
-      }
-    } else if (kind >= 6 && kind <= 8) {
-      if (r3)
-        setPlan(kCatcher);
-      else if (r2 && (receiver == kCentreFielder || receiver == kRightFielder))
-        setPlan(kThirdBaseman);
-      else
-        setPlan(receiver == kRightFielder ? kShortstop : kSecondBaseman);
-    } else if (IsExtraBaseKind(kind)) {
-      if ((r2 && kind != 17) || (r1 && kind == 17))
-        setPlan(kCatcher);
-      else if (kind == 13 || kind == 16 || kind == 19)
-        setPlan(kShortstop);
-      else if (kind == 17)
-        setPlan(kThirdBaseman);
-      else
-        setPlan(kSecondBaseman);
-      plan.cover = (kind == 12 || kind == 14 || kind == 15 || kind == 18) ? kSecondBaseman : kShortstop;
+  BaseballActor& rc = actors[receiver];
+  rc.action = acCatching;
+  rc.counter = 0;
+  rc.onDuty = false;
+  rc.standing = false;
+  plan = {};
+  const bool flyRule = (ball.holder == kBallFly && kind <= 8) || (homeRun && fenceAttempt);
+  const bool infieldRule = kind <= 5;
+  if ((flyRule && !errorPending) || kind == bkStrikeout || kind == bkWalk) {
+    rc.onDuty = true;
+    if (tagUpState[0] != 0)
+      SetPlan(kCatcher);
+    else if (tagUpState[1] != 0)
+      SetPlan(kThirdBaseman);
+  } else if (kind == bkBunt) {
+    if (buntKind == 1 || buntKind == 2) {
+      SetPlan(kCatcher);
+    } else {
+      SetPlan(kFirstBaseman);
+      plan.cover = kCatcher;
     }
-    // Forced bases of a ground ball or a bunt are no longer safe to stand on.
-    if (kind <= 9 && (kind == bkBunt || infieldRule) && !(flyRule && !errorPending)) {
-      auto holds = [&](int f) { return plan.first == f || plan.second == f || plan.third == f; };
-      if (holds(kFirstBaseman)) baseFlags[0] = false;
-      if (holds(kSecondBaseman) || holds(kShortstop)) baseFlags[1] = false;
-      if (holds(kThirdBaseman)) baseFlags[2] = false;
+  } else if (infieldRule && outs == 2) {
+    if (receiver == kCatcher && r1 && r2 && r3)
+      SetPlan(kCatcher);
+    else if (receiver == kThirdBaseman && d != kThirdBaseman && r1 && r2 && G(2) == 0)
+      SetPlan(kThirdBaseman);
+    else if (receiver == kSecondBaseman && r1 && G(2) == 0)
+      SetPlan(kShortstop);
+    else if (receiver == kShortstop && r1)
+      SetPlan(G(2) == 0 ? kSecondBaseman : kFirstBaseman);
+    else
+      SetPlan(kFirstBaseman);
+    runsMayCount = verdict == bvSafe;
+  } else if (infieldRule) {
+    PlanInfieldThrows();
+  } else if (kind >= 6 && kind <= 8) {
+    if (r3)
+      SetPlan(kCatcher);
+    else if (r2 && (receiver == kCentreFielder || receiver == kRightFielder))
+      SetPlan(kThirdBaseman);
+    else
+      SetPlan(receiver == kRightFielder ? kShortstop : kSecondBaseman);
+  } else if (IsExtraBaseKind(kind)) {
+    if ((r2 && kind != 17) || (r1 && kind == 17))
+      SetPlan(kCatcher);
+    else if (kind == 13 || kind == 16 || kind == 19)
+      SetPlan(kShortstop);
+    else if (kind == 17)
+      SetPlan(kThirdBaseman);
+    else
+      SetPlan(kSecondBaseman);
+    plan.cover = (kind == 12 || kind == 14 || kind == 15 || kind == 18) ? kSecondBaseman : kShortstop;
+  }
+  // Forced bases of a ground ball or a bunt are no longer safe to stand on.
+  if (kind <= 9 && (kind == bkBunt || infieldRule) && !(flyRule && !errorPending)) {
+    auto holds = [&](int f) { return plan.first == f || plan.second == f || plan.third == f; };
+    if (holds(kFirstBaseman)) baseFlags[0] = false;
+    if (holds(kSecondBaseman) || holds(kShortstop)) baseFlags[1] = false;
+    if (holds(kThirdBaseman)) baseFlags[2] = false;
+  }
+}
+
+// The throws of a grounder to the infield with fewer than two outs, by the
+// runners on base and the fielder who takes it.
+void BaseballGame::PlanInfieldThrows() {
+  const int receiver = ball.receiver;
+  const bool r1 = bases[0], r2 = bases[1], r3 = bases[2];
+  const bool diving = divingFielder >= 0;
+  const int d = diving ? divingFielder : -1;
+  const bool close = runs[batting] + 1 >= runs[fielding];
+  if (!r1) {
+    SetPlan(kFirstBaseman);
+  } else if (InNinthOrLater() && r3 && !r2) {
+    SetPlan(kFirstBaseman);
+    // With R1 and R3 and second open the third baseman covers third,
+    // in the ninth inning as before it.
+    plan.cover = kThirdBaseman;
+  } else if (!r2) {
+    // R1, second open.
+    if (d == kFirstBaseman) {
+      SetPlan(kShortstop, kFirstBaseman);
+      SetThrowSpeed(50, 0, 0, false);
+    } else if (d == kThirdBaseman || d == kShortstop) {
+      SetPlan(kSecondBaseman, kFirstBaseman);
+      SetThrowSpeed(50, 0, 0, false);
+    } else if (receiver == kCatcher) {
+      SetPlan(kSecondBaseman);
+    } else if (receiver == kFirstBaseman || receiver == kSecondBaseman) {
+      SetPlan(kShortstop, kFirstBaseman);
+      SetThrowSpeed(50, 0, 0, false);
+    } else if (receiver == kPitcher) {
+      SetPlan(kSecondBaseman, kFirstBaseman);
+      SetThrowSpeed(50, 0, 0, false);
+    } else {
+      SetPlan(kSecondBaseman, kFirstBaseman);
+      SetThrowSpeed(50, -2, 0, false);
+      sprint = false;
+    }
+    if (r3) plan.cover = kThirdBaseman;
+  } else if (!r3) {
+    // R1 and R2, third open.
+    if (d == kFirstBaseman || d == kShortstop || d == kThirdBaseman) {
+      if (d == kFirstBaseman)
+        SetPlan(kShortstop, kFirstBaseman);
+      else
+        SetPlan(kSecondBaseman, kFirstBaseman);
+      if (d != kThirdBaseman) plan.cover = kThirdBaseman;
+      SetThrowSpeed(50, 0, 0, false);
+    } else if (receiver == kThirdBaseman && outs == 0) {
+      SetPlan(kThirdBaseman, kSecondBaseman, kFirstBaseman);
+      relay = SetThrowSpeed(50, 2, 2, false);
+      sprint = false;
+    } else if (receiver == kCatcher) {
+      SetPlan(kThirdBaseman);
+      plan.cover = kFirstBaseman;
+    } else if (receiver == kFirstBaseman || receiver == kSecondBaseman) {
+      SetPlan(kShortstop, kFirstBaseman);
+      plan.cover = kThirdBaseman;
+      SetThrowSpeed(50, 0, 0, false);
+    } else if (receiver == kShortstop) {
+      SetPlan(kSecondBaseman, kFirstBaseman);
+      plan.cover = kThirdBaseman;
+      SetThrowSpeed(50, 0, 0, false);
+    } else {
+      SetPlan(kThirdBaseman, kFirstBaseman);
+      plan.cover = kSecondBaseman;
+      SetThrowSpeed(50, -5, 0, false);
+    }
+  } else {
+    // Bases loaded.
+    auto homeFirst = [&] { return (close && outs != 1) || G(3) == 0; };
+    if (d == kFirstBaseman || (!diving && receiver == kSecondBaseman)) {
+      if (homeFirst()) {
+        SetPlan(kCatcher);
+        plan.cover = kFirstBaseman;
+      } else {
+        SetPlan(kShortstop, kFirstBaseman);
+        SetThrowSpeed(50, -3, 0, false);
+      }
+    } else if (d == kThirdBaseman || d == kShortstop || receiver == kShortstop) {
+      if (homeFirst()) {
+        SetPlan(kCatcher);
+        plan.cover = kFirstBaseman;
+      } else {
+        SetPlan(kSecondBaseman, kFirstBaseman);
+        SetThrowSpeed(50, 0, 0, false);
+      }
+    } else if (receiver == kThirdBaseman && !InNinthOrLater()) {
+      if (outs >= 1) {
+        SetPlan(kThirdBaseman, kFirstBaseman);
+        SetThrowSpeed(50, -5, 0, false);
+      } else {
+        SetPlan(kThirdBaseman, kSecondBaseman, kFirstBaseman);
+        relay = SetThrowSpeed(50, 2, 2, false);
+        sprint = false;
+      }
+    } else {
+      SetPlan(kCatcher, kFirstBaseman);
+      plan.cover = kSecondBaseman;
+      if (receiver == kPitcher)
+        SetThrowSpeed(50, -6, 0, true);
+      else if (receiver == kFirstBaseman || receiver == kThirdBaseman)
+        SetThrowSpeed(50, 0, 0, true);
     }
   }
+}
 
-  // The walk-off defence plays for the plate.
+// The walk-off defence plays for the plate.
+void BaseballGame::PlanWalkOffDefence() {
+  const int kind = ball.kind;
+  const bool r1 = bases[0], r2 = bases[1], r3 = bases[2];
   if (InNinthOrLater() && batting == 1 && foul == 0) {
     const bool single = (kind >= 6 && kind <= 8 && ball.holder == kBallGround) || errorPending;
     const bool extra = IsExtraBaseKind(kind);
@@ -231,8 +260,11 @@ void BaseballGame::MakeFieldingPlan() {
       walkOff = true;
     }
   }
+}
 
-  // The first receiver and the cover go to their bases.
+// The first receiver and the cover go to their bases.
+void BaseballGame::SendPlanToBases(bool receiverCatches) {
+  const int receiver = ball.receiver;
   auto goToBase = [&](int f) {
     BaseballActor& a = actors[f];
     a.action = acMoveToPos;
@@ -244,12 +276,17 @@ void BaseballGame::MakeFieldingPlan() {
                   : (f == kFirstBaseman ? plFirstBase : (f == kThirdBaseman ? plThirdBase : plSecondBase));
     a.target = places[a.place];
   };
-  const bool receiverCatches = !(homeRun && !fenceAttempt);
   if (plan.first != 0 && (!receiverCatches || plan.first != receiver)) goToBase(plan.first);
   if (plan.cover != 0 && plan.cover != plan.first && (!receiverCatches || plan.cover != receiver))
     goToBase(plan.cover);
+}
 
-  // Back-ups.
+// The fielders who back up the play.
+void BaseballGame::PlanBackUps(bool receiverCatches) {
+  const int kind = ball.kind;
+  const int receiver = ball.receiver;
+  const bool r1 = bases[0], r2 = bases[1], r3 = bases[2];
+  const bool diving = divingFielder >= 0;
   chaseMask = 0;
   const bool inPlay = foul == 0 && kind != bkWalk && kind != bkStrikeout && kind != bkBunt;
   if (inPlay) {
@@ -329,8 +366,12 @@ void BaseballGame::MakeFieldingPlan() {
       a.place = f == kShortstop ? plSecondBase : f + 8;
     }
   }
+}
 
-  // Bases to advance.
+void BaseballGame::SetBasesToAdvance() {
+  const int kind = ball.kind;
+  const bool homeRun = kind == bkHomeRun;
+  const bool fenceAttempt = fenceCatcher >= 0;
   if (kind == bkStrikeout)
     basesToAdvance = 0;
   else if (kind == 17)
@@ -341,8 +382,6 @@ void BaseballGame::MakeFieldingPlan() {
     basesToAdvance = foul != 0 ? 1 : 2;
   else
     basesToAdvance = 1;
-
-  StartRunners();
 }
 
 void BaseballGame::StartRunners() {

@@ -9,7 +9,7 @@ namespace pm::soccer {
 
 void SoccerMatch::ResetAction(int team, int player) {
   SoccerPlayer& p = Players[team][player];
-  if (p.State != acKokeru) {
+  if (p.State != acFall) {
     p.State = acNone;
     p.ActionOrigin = 0;
     p.ActionTicks = 0;
@@ -39,12 +39,12 @@ void SoccerMatch::SetAction(int origin, int team, int b, int a, int state, int p
     ResetTeam(team);
     return;
   }
-  if ((state == acPass || state == acHeadPass || state == acSeriai || state == acKokeru) && a == -1) {
+  if ((state == acPass || state == acHeadPass || state == acDuel || state == acFall) && a == -1) {
     ResetTeam(team);
     return;
   }
-  if (state == acHeadPass && LastActionKind == acSeriai && !Possession.IsNone() &&
-      Pl(Possession).State == acSeriai && Pl(Possession).ActionTicks > 0) {
+  if (state == acHeadPass && LastActionKind == acDuel && !Possession.IsNone() &&
+      Pl(Possession).State == acDuel && Pl(Possession).ActionTicks > 0) {
     ResetTeam(team);
     return;
   }
@@ -130,7 +130,7 @@ void SoccerMatch::AfterKick(int team, int player, bool pass) {
   if (changed) {
     ResetTeam(1 - team);
     ClearTrap(1 - team);
-    HamidasiOn &= 0x0F;
+    LineOverrunBits &= 0x0F;
     PassChainCount = pass ? 1 : 0;
     ShiftFormation(1 - team, -1);
   }
@@ -239,7 +239,7 @@ void SoccerMatch::ClearanceEscape(int team, int player) {
         speed = 6, angle = 90 * K + 90;
         break;
     }
-    SetAction(0, team, angle, speed, acKeridasiI, player);
+    SetAction(0, team, angle, speed, acKickAlong, player);
     return;
   }
 }
@@ -271,7 +271,7 @@ void SoccerMatch::ShootAction(int team, int player) {
     ResetTeam(team);
     BallFree = 1;
     ClearanceEscape(team, player);
-    if (p.State == acKeridasiI) return;
+    if (p.State == acKickAlong) return;
     // Every probe found an opponent: the shot goes as planned.
   }
   if (p.ActionTicks > 0) {
@@ -357,11 +357,11 @@ void SoccerMatch::DuelAction(int team, int player) {
     return;
   }
   if (p.ActionTicks > 0) return;
-  if (HamidasiOn & 3) {
-    BallAngle = (HamidasiOn & 1) ? 0 : kPi;
+  if (LineOverrunBits & 3) {
+    BallAngle = (LineOverrunBits & 1) ? 0 : kPi;
     BallSpeed = 8;
     StartDash(team, player);
-  } else if ((HamidasiOn & 0x0C) != 0) {
+  } else if ((LineOverrunBits & 0x0C) != 0) {
     BallAngle = team * kPi;
     BallSpeed = 8;
   } else if (p.ActionSide == 2) {
@@ -374,7 +374,7 @@ void SoccerMatch::DuelAction(int team, int player) {
     BallAngle = team == 0 ? Radians(-45) : Radians(-135);
     BallSpeed = 4;
   }
-  HamidasiOn &= ~0x0F;
+  LineOverrunBits &= ~0x0F;
   o.Y += 2;
   for (auto& m : Players[team]) m.PassMask = 0;
   ResetAction(team, player);
@@ -383,13 +383,13 @@ void SoccerMatch::DuelAction(int team, int player) {
 
 void SoccerMatch::PlayerAction(int team, int player) {
   SoccerPlayer& p = Players[team][player];
-  if (p.State == acKokeru) {
+  if (p.State == acFall) {
     FallenStep(team, player);
     return;
   }
   if (p.State == acNone) return;
   if (!BallInReach(team, player)) {
-    if (!Possession.Is(team, player) && (p.State == acPass || p.State == acHeadPass || p.State == acSeriai))
+    if (!Possession.Is(team, player) && (p.State == acPass || p.State == acHeadPass || p.State == acDuel))
       ResetAction(team, player);
     return;
   }
@@ -414,17 +414,17 @@ void SoccerMatch::PlayerAction(int team, int player) {
       if (nearCorner && Tick - LastShotTick > 79 && p.ShotLanes < 256) {
         bool danger =
             SpaceFree(team, player, true, -30, 30, 0, 60) && !SpaceFree(team, player, true, -30, 30, -60, 0);
-        if ((HamidasiOn & 0xF0) == 0) {
+        if ((LineOverrunBits & 0xF0) == 0) {
           int end = team == 0 ? P.FieldRt.right - BallX : BallX - P.FieldRt.left;
           bool drawn = FormGameRandom(std::max(1, end / 5 + 10)) == 0;
           if (danger && drawn) {
-            HamidasiOn = mark;
+            LineOverrunBits = mark;
           } else if (c1.Contains(BallX, BallY) || c2.Contains(BallX, BallY)) {
             int second = NearestToBall[team][1];
-            if (!drawn || Players[team][second].ShotLanes >= 256) HamidasiOn = mark;
+            if (!drawn || Players[team][second].ShotLanes >= 256) LineOverrunBits = mark;
           }
         } else if (!danger) {
-          HamidasiOn &= 0x0F;
+          LineOverrunBits &= 0x0F;
         }
       }
       DribbleStep(team, player);
@@ -445,10 +445,10 @@ void SoccerMatch::PlayerAction(int team, int player) {
     case acShootMove:
       ShootAction(team, player);
       return;
-    case acSeriai:
+    case acDuel:
       DuelAction(team, player);
       return;
-    case acKeridasiP:
+    case acKickToPoint:
       if (p.ActionA < 0) {
         p.ActionA = 6 + FormGameRandom(3);
         DribbleStep(team, player);
@@ -465,7 +465,7 @@ void SoccerMatch::PlayerAction(int team, int player) {
         RefusedKick(team, player);
       }
       return;
-    case acKeridasiI:
+    case acKickAlong:
       if (p.ActionA < 0) {
         p.ActionA = 6 + FormGameRandom(3);
         DribbleStep(team, player);
@@ -479,7 +479,7 @@ void SoccerMatch::PlayerAction(int team, int player) {
       ResetAction(team, player);
       AfterKick(team, player, false);
       return;
-    case acIdouPlayA:
+    case acMoveToPlace:
       p.AttackCol = p.ActionA;
       p.AttackRow = p.ActionB;
       if (p.AtPlace) ResetAction(team, player);
@@ -504,7 +504,7 @@ void SoccerMatch::DribbleStep(int team, int player) {
   bool planned = p.ActionA >= 0;
   int speed = planned ? p.ActionA : 5 + FormGameRandom(2);
   double angle;
-  int bits = HamidasiOn & 0x0F;
+  int bits = LineOverrunBits & 0x0F;
   auto keepBall = [&] {
     if (team == 0)
       BallX = std::max(BallX, p.X - 6);
@@ -514,14 +514,14 @@ void SoccerMatch::DribbleStep(int team, int player) {
   if (bits & 1) {
     angle = 0, speed = 5;
     BallX = std::max(BallX, p.X - 6);
-    HamidasiOn &= ~0x0F;
+    LineOverrunBits &= ~0x0F;
   } else if (bits & 2) {
     angle = kPi, speed = 5;
     BallX = std::min(BallX, p.X + 7);
-    HamidasiOn &= ~0x0F;
+    LineOverrunBits &= ~0x0F;
   } else if (bits & 0x0C) {
     angle = team * kPi, speed = 8;
-    HamidasiOn &= ~0x0F;
+    LineOverrunBits &= ~0x0F;
   } else {
     bool inOwnHalfRect = team == 0 ? BallX < P.CX : BallX >= P.CX;
     bool inOtherArea = P.PenaltyArea[1 - team].Contains(BallX, BallY);
@@ -565,8 +565,8 @@ void SoccerMatch::DribbleStep(int team, int player) {
 }
 
 bool SoccerMatch::DashChance(int team, int player) {
-  if (CrossPending() || !Dasher.IsNone() || !Fallen.IsNone() || (HamidasiOn & 0xF0) || !DashAllowed[team] ||
-      !BallInReach(team, player))
+  if (CrossPending() || !Dasher.IsNone() || !Fallen.IsNone() || (LineOverrunBits & 0xF0) ||
+      !DashAllowed[team] || !BallInReach(team, player))
     return false;
   const SoccerPlayer& p = Players[team][player];
   const SoccerPlayer& o = Players[1 - team][NearestToBall[1 - team][0]];
@@ -804,7 +804,7 @@ void SoccerMatch::NewHolderDecision(int team, int player) {
       if (FoulPossible(team, player))
         StartFall(team, player, oppNearest);
       else if (o.MarkedBy < 0)
-        SetAction(0, team, 0, oppNearest, acSeriai, player);
+        SetAction(0, team, 0, oppNearest, acDuel, player);
     } else if (p.HeaderWait == 0) {
       SetAction(0, team, -1, -1, acDribble, player);
       if (MostAdvanced[team] == player)
@@ -813,7 +813,7 @@ void SoccerMatch::NewHolderDecision(int team, int player) {
         TrapCheck(1 - team);
     }
   } else if (p.MarkedBy >= 0) {
-    SetAction(0, 1 - team, 0, player, acSeriai, p.MarkedBy);
+    SetAction(0, 1 - team, 0, player, acDuel, p.MarkedBy);
   }
 }
 

@@ -58,11 +58,11 @@ void SoccerMatch::MoveBall() {
     bool nearestHolds = !Nearest.IsNone() && Pl(Nearest).ReachRect.Contains(BallX, BallY);
     if (BallX <= f0.right && (BallY < f0.top || BallY >= f0.bottom)) {
       BallX = f0.right;
-      if (!nearestHolds) HamidasiOn = (HamidasiOn | 1) & ~2;
+      if (!nearestHolds) LineOverrunBits = (LineOverrunBits | 1) & ~2;
       groundIt();
     } else if (BallX >= f1.left && (BallY < f1.top || BallY >= f1.bottom)) {
       BallX = f1.left;
-      if (!nearestHolds) HamidasiOn = (HamidasiOn | 2) & ~1;
+      if (!nearestHolds) LineOverrunBits = (LineOverrunBits | 2) & ~1;
       groundIt();
     }
     // A fast ball must not jump through the back of a goal and leave the
@@ -71,11 +71,11 @@ void SoccerMatch::MoveBall() {
     if (BallX >= P.GoalRect[1].right) BallX = P.GoalRect[1].right - 1;
     if (BallY <= P.BallMinY) {
       BallY = P.BallMinY;
-      HamidasiOn = (HamidasiOn | 4) & ~8;
+      LineOverrunBits = (LineOverrunBits | 4) & ~8;
       groundIt();
     } else if (BallY >= P.BallMaxY) {
       BallY = P.BallMaxY;
-      HamidasiOn = (HamidasiOn | 8) & ~4;
+      LineOverrunBits = (LineOverrunBits | 8) & ~4;
       groundIt();
     }
     if (PowerShotFlying)
@@ -257,7 +257,7 @@ int SoccerMatch::PassChoice(int listKind, int team, int laneLevel, int /*reserve
     }
     if (P.PenaltyArea[team].Contains(r.X, r.Y) && !P.PenaltyArea[team].Contains(BallX, BallY)) return false;
     if (!forward && passerForward && HalfOf(team, r.X) == team && HalfOf(team, ps.X) != team &&
-        r.BallDistance > 89 && PassChainCount < 2 && HamidasiOn == 0 && !DashAllowed[team])
+        r.BallDistance > 89 && PassChainCount < 2 && LineOverrunBits == 0 && !DashAllowed[team])
       return false;
     if (MostAdvanced[team] == passer && !forward) return false;
     if (laneLevel > 0 && (r.Crowding & laneLevel) != 0) return false;

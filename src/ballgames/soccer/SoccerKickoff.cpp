@@ -36,7 +36,7 @@ void SoccerMatch::SetUpKickoff() {
   BallTargetY = P.CY;
   BallSpeed = 0;
   BallFree = 1;
-  KeeperHasBall = BallRaised = BallInGoal = BallHeight = HamidasiOn = 0;
+  KeeperHasBall = BallRaised = BallInGoal = BallHeight = LineOverrunBits = 0;
   RebuildAroundRgn();
   for (int g = 0; g < 2; ++g) BallGoalDistance[g] = PointDistance(Ball(), P.GoalPoint[g]);
 

@@ -34,12 +34,12 @@ enum PlayerState : int {
   acHeadPass = 3,
   acShoot = 4,
   acShootMove = 5,
-  acSeriai = 6,
-  acKeridasiP = 7,
-  acKeridasiI = 8,
-  acIdouPlayA = 9,
+  acDuel = 6,
+  acKickToPoint = 7,
+  acKickAlong = 8,
+  acMoveToPlace = 9,
   acFinishA = 10,
-  acKokeru = 11,
+  acFall = 11,
   acDash = 12,
 };
 
@@ -210,7 +210,7 @@ class SoccerMatch {
   int BallSpeed = 0;
   double BallAngle = 0;
   int BallHeight = 0;
-  int HamidasiOn = 0;
+  int LineOverrunBits = 0;
   int BallInGoal = 0;
   int KeeperHasBall = 0;
   int HardShot = 0;
@@ -389,6 +389,22 @@ class SoccerMatch {
   void KeeperTakes(int team);
   void PositionTarget(int team, int player, int& tx, int& ty);
   void RoleTarget(int team, int player, int& tx, int& ty);
+  // What every role's target looks at: the state of play seen by one player.
+  struct RoleView {
+    int team = 0, player = 0, K = 1;
+    bool defending = false, shotUnderWay = false, holderFarOut = false;
+    PixelPoint attackCell{}, defenceCell{}, ownGoal{};
+    int pair7 = 0;
+  };
+  RoleView MakeRoleView(int team, int player);
+  void KeeperTarget(const RoleView& v, int& tx, int& ty);
+  void CentralDefenderTarget(const RoleView& v, int& tx, int& ty);
+  void SideDefenderTarget(const RoleView& v, int& tx, int& ty);
+  void MidfielderTarget(const RoleView& v, int& tx, int& ty);
+  void ForwardTarget(const RoleView& v, int& tx, int& ty);
+  int HoldMarkingX(int team, int x) const;
+  void BehindBall(int K, int& tx, int& ty) const;
+  bool TrapX(int team, int K, int& x) const;
   void CelebrationMove(int team, int player);
   void RefreshPlayer(int team, int player);
   int ComputeBallDistance(int team, int player) const;

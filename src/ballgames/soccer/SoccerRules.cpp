@@ -87,7 +87,7 @@ void SoccerMatch::StartFall(int team, int player, int fouler) {
   ThroughBallPending = 0;
   Dasher = kNobody;
   DashTicks = 0;
-  p.State = acKokeru;
+  p.State = acFall;
   p.ActionA = fouler;
   p.ActionB = -1;
   p.ActionTicks = FoulInArea ? 10 : 4;

@@ -50,184 +50,251 @@ bool SoccerMatch::Defending(int team) const {
 }
 
 void SoccerMatch::RoleTarget(int team, int player, int& tx, int& ty) {
-  SoccerPlayer& p = Players[team][player];
-  int K = Sign(team);
-  const auto& opp = Players[1 - team];
-  bool defending = Defending(team);
-  bool shotUnderWay = ShotTicks >= 0 && ShotTicks >= KeeperDelay[team];
-  PixelPoint attackCell = CellPoint(team, p.AttackCol, p.AttackRow);
-  PixelPoint defenceCell = CellPoint(team, p.DefenceCol, p.DefenceRow);
-  bool holderFarOut = false;
+  const RoleView v = MakeRoleView(team, player);
+  switch (Players[team][player].Role) {
+    case 0:
+      return KeeperTarget(v, tx, ty);
+    case 1:
+      return CentralDefenderTarget(v, tx, ty);
+    case 2:
+      return SideDefenderTarget(v, tx, ty);
+    case 3:
+      return MidfielderTarget(v, tx, ty);
+    default:
+      return ForwardTarget(v, tx, ty);
+  }
+}
+
+SoccerMatch::RoleView SoccerMatch::MakeRoleView(int team, int player) {
+  const SoccerPlayer& p = Players[team][player];
+  RoleView v;
+  v.team = team;
+  v.player = player;
+  v.K = Sign(team);
+  v.defending = Defending(team);
+  v.shotUnderWay = ShotTicks >= 0 && ShotTicks >= KeeperDelay[team];
+  v.attackCell = CellPoint(team, p.AttackCol, p.AttackRow);
+  v.defenceCell = CellPoint(team, p.DefenceCol, p.DefenceRow);
   if (!Possession.IsNone() && Possession.team != team) {
     const SoccerPlayer& h = Pl(Possession);
-    holderFarOut = team == 0 ? h.X > P.PenaltyArea[0].right + 90 : h.X < P.PenaltyArea[1].left - 90;
+    v.holderFarOut = team == 0 ? h.X > P.PenaltyArea[0].right + 90 : h.X < P.PenaltyArea[1].left - 90;
   }
-  const PixelPoint ownGoal = P.GoalPoint[team];
-  auto holdMarkingX = [&](int x) {
-    return team == 0 ? std::max(x, P.FieldGrid[1][7].x) : std::min(x, P.FieldGrid[12][7].x);
-  };
-  auto behindBall = [&] {
-    tx = BallX - 16 * K;
-    ty = BallY;
-  };
-  auto trapX = [&](int& x) {
-    if (!TrapSprung[team]) return false;
-    const SoccerPlayer& a = opp[MostAdvanced[1 - team]];
-    x = a.X + 35 * K;
-    return true;
-  };
-  int pair7 = FormationWeight[7][team];
+  v.ownGoal = P.GoalPoint[team];
+  v.pair7 = FormationWeight[7][team];
+  return v;
+}
 
-  switch (p.Role) {
-    case 0: {
-      tx = KeeperLineX[team];
-      PixelPoint to{ownGoal.x + 10 * K, ownGoal.y};
-      bool shot = ShotTicks >= 0 && ShotTicks >= KeeperDelay[team];
-      if (shot)
-        to = ShotAimPoint;
-      else if (CrossPending())
-        to = {Pl(CrossTarget).X, Pl(CrossTarget).Y - 72};
-      if (to.x != BallX)
-        ty = BallY +
-             static_cast<int>(std::lround(static_cast<double>(to.y - BallY) * (tx - BallX) / (to.x - BallX)));
-      else
-        ty = to.y;
-      if (!shot) {
-        const PixelRect& g = P.GoalRect[team];
-        ty = std::clamp(ty, g.top - 5, g.bottom + 5);
-        KeeperWide[team] = (std::abs(ty - g.top) <= 15 || std::abs(ty - g.bottom) <= 15) ? 1 : 0;
-      }
-      return;
+int SoccerMatch::HoldMarkingX(int team, int x) const {
+  return team == 0 ? std::max(x, P.FieldGrid[1][7].x) : std::min(x, P.FieldGrid[12][7].x);
+}
+
+void SoccerMatch::BehindBall(int K, int& tx, int& ty) const {
+  tx = BallX - 16 * K;
+  ty = BallY;
+}
+
+// The offside trap: level with the most advanced opponent, when it is sprung.
+bool SoccerMatch::TrapX(int team, int K, int& x) const {
+  if (!TrapSprung[team]) return false;
+  const SoccerPlayer& a = Players[1 - team][MostAdvanced[1 - team]];
+  x = a.X + 35 * K;
+  return true;
+}
+
+// The keeper stands on its line, across the way of a shot or cross to the goal.
+void SoccerMatch::KeeperTarget(const RoleView& v, int& tx, int& ty) {
+  const int team = v.team;
+  const int K = v.K;
+  const PixelPoint ownGoal = v.ownGoal;
+  tx = KeeperLineX[team];
+  PixelPoint to{ownGoal.x + 10 * K, ownGoal.y};
+  bool shot = ShotTicks >= 0 && ShotTicks >= KeeperDelay[team];
+  if (shot)
+    to = ShotAimPoint;
+  else if (CrossPending())
+    to = {Pl(CrossTarget).X, Pl(CrossTarget).Y - 72};
+  if (to.x != BallX)
+    ty = BallY +
+         static_cast<int>(std::lround(static_cast<double>(to.y - BallY) * (tx - BallX) / (to.x - BallX)));
+  else
+    ty = to.y;
+  if (!shot) {
+    const PixelRect& g = P.GoalRect[team];
+    ty = std::clamp(ty, g.top - 5, g.bottom + 5);
+    KeeperWide[team] = (std::abs(ty - g.top) <= 15 || std::abs(ty - g.bottom) <= 15) ? 1 : 0;
+  }
+}
+
+// The central defender: its attack cell, the line of a shot, the goal mouth
+// while the keeper is out, its defence cell, or between its man and the goal.
+void SoccerMatch::CentralDefenderTarget(const RoleView& v, int& tx, int& ty) {
+  const int team = v.team;
+  const int player = v.player;
+  const int K = v.K;
+  const bool defending = v.defending;
+  const bool shotUnderWay = v.shotUnderWay;
+  const bool holderFarOut = v.holderFarOut;
+  const PixelPoint attackCell = v.attackCell;
+  const PixelPoint defenceCell = v.defenceCell;
+  const PixelPoint ownGoal = v.ownGoal;
+  const auto& opp = Players[1 - v.team];
+  if (!defending) {
+    tx = attackCell.x, ty = attackCell.y;
+    return;
+  }
+  if (shotUnderWay) {
+    tx = defenceCell.x;
+    ty = CrossPending() ? Pl(CrossTarget).Y : BallY;
+    return;
+  }
+  int chaser = NearestToBall[team][0];
+  if ((chaser == 0 && !Players[team][0].AtPlace) || (KeeperWide[team] && (chaser == 1 || chaser == 3))) {
+    PixelPoint home = CellPoint(team, 0, 6);
+    tx = home.x, ty = home.y;
+    return;
+  }
+  if ((RndDefensePos[team][player] && FirstDefender[team] != 2) || holderFarOut) {
+    tx = defenceCell.x, ty = defenceCell.y;
+    return;
+  }
+  int fd = FirstDefender[team];
+  if (fd == 2) {
+    BehindBall(K, tx, ty);
+  } else {
+    const SoccerPlayer& m = opp[fd == 1 ? 4 : fd == 3 ? 5 : 6];
+    tx = WeightedBetween(m.X, ownGoal.x, FormationWeight[2][team], FormationWeight[1][team]);
+    ty = WeightedBetween(m.Y, ownGoal.y, FormationWeight[2][team], FormationWeight[1][team]);
+  }
+  tx = HoldMarkingX(team, tx);
+}
+
+// The side defenders: up the wing in attack; in defence the line of a shot,
+// their defence cells or between the opposing forwards and the goal.
+void SoccerMatch::SideDefenderTarget(const RoleView& v, int& tx, int& ty) {
+  const int team = v.team;
+  const int player = v.player;
+  const int K = v.K;
+  const bool defending = v.defending;
+  const bool shotUnderWay = v.shotUnderWay;
+  const bool holderFarOut = v.holderFarOut;
+  const PixelPoint defenceCell = v.defenceCell;
+  const PixelPoint ownGoal = v.ownGoal;
+  const int pair7 = v.pair7;
+  SoccerPlayer& p = Players[v.team][v.player];
+  const auto& opp = Players[1 - v.team];
+  if (!defending) {
+    int row = p.AttackRow;
+    if (Possession.Is(team, 1)) row = std::max(0, row - FormGameRandom(3));
+    if (Possession.Is(team, 3)) row = std::min(12, row + FormGameRandom(3));
+    PixelPoint c = CellPoint(team, p.AttackCol, row);
+    tx = c.x, ty = c.y;
+    return;
+  }
+  if (shotUnderWay) {
+    tx = defenceCell.x;
+    ty = CrossPending() ? Pl(CrossTarget).Y : BallY;
+    return;
+  }
+  if ((RndDefensePos[team][player] && FirstDefender[team] != player) || holderFarOut) {
+    tx = defenceCell.x, ty = defenceCell.y;
+    if (player == pair7 && (NearestToBall[team][0] == 2 || Fallen.Is(team, 2))) {
+      const SoccerPlayer& cb = Players[team][2];
+      PixelPoint c = CellPoint(team, cb.DefenceCol, cb.DefenceRow);
+      tx = c.x, ty = c.y;
     }
-    case 1: {
-      if (!defending) {
-        tx = attackCell.x, ty = attackCell.y;
-        return;
-      }
-      if (shotUnderWay) {
-        tx = defenceCell.x;
-        ty = CrossPending() ? Pl(CrossTarget).Y : BallY;
-        return;
-      }
-      int chaser = NearestToBall[team][0];
-      if ((chaser == 0 && !Players[team][0].AtPlace) || (KeeperWide[team] && (chaser == 1 || chaser == 3))) {
-        PixelPoint home = CellPoint(team, 0, 6);
-        tx = home.x, ty = home.y;
-        return;
-      }
-      if ((RndDefensePos[team][player] && FirstDefender[team] != 2) || holderFarOut) {
-        tx = defenceCell.x, ty = defenceCell.y;
-        return;
-      }
-      int fd = FirstDefender[team];
-      if (fd == 2) {
-        behindBall();
-      } else {
-        const SoccerPlayer& m = opp[fd == 1 ? 4 : fd == 3 ? 5 : 6];
-        tx = WeightedBetween(m.X, ownGoal.x, FormationWeight[2][team], FormationWeight[1][team]);
-        ty = WeightedBetween(m.Y, ownGoal.y, FormationWeight[2][team], FormationWeight[1][team]);
-      }
-      tx = holdMarkingX(tx);
-      return;
+    return;
+  }
+  int fd = FirstDefender[team];
+  if (player == 1) {
+    if (fd == 1) {
+      BehindBall(K, tx, ty);
+    } else {
+      int gy = fd == 2 ? ownGoal.y : ownGoal.y - 34;
+      tx = WeightedBetween(opp[4].X, ownGoal.x, FormationWeight[4][team], FormationWeight[3][team]);
+      ty = WeightedBetween(opp[4].Y, gy, FormationWeight[4][team], FormationWeight[3][team]);
     }
-    case 2: {
-      if (!defending) {
-        int row = p.AttackRow;
-        if (Possession.Is(team, 1)) row = std::max(0, row - FormGameRandom(3));
-        if (Possession.Is(team, 3)) row = std::min(12, row + FormGameRandom(3));
-        PixelPoint c = CellPoint(team, p.AttackCol, row);
-        tx = c.x, ty = c.y;
-        return;
-      }
-      if (shotUnderWay) {
-        tx = defenceCell.x;
-        ty = CrossPending() ? Pl(CrossTarget).Y : BallY;
-        return;
-      }
-      if ((RndDefensePos[team][player] && FirstDefender[team] != player) || holderFarOut) {
-        tx = defenceCell.x, ty = defenceCell.y;
-        if (player == pair7 && (NearestToBall[team][0] == 2 || Fallen.Is(team, 2))) {
-          const SoccerPlayer& cb = Players[team][2];
-          PixelPoint c = CellPoint(team, cb.DefenceCol, cb.DefenceRow);
-          tx = c.x, ty = c.y;
-        }
-        return;
-      }
-      int fd = FirstDefender[team];
-      if (player == 1) {
-        if (fd == 1) {
-          behindBall();
-        } else {
-          int gy = fd == 2 ? ownGoal.y : ownGoal.y - 34;
-          tx = WeightedBetween(opp[4].X, ownGoal.x, FormationWeight[4][team], FormationWeight[3][team]);
-          ty = WeightedBetween(opp[4].Y, gy, FormationWeight[4][team], FormationWeight[3][team]);
-        }
-      } else {
-        if (fd == 3) {
-          behindBall();
-        } else {
-          int gy = fd == 2 ? ownGoal.y : ownGoal.y + 34;
-          tx = WeightedBetween(opp[5].X, ownGoal.x, FormationWeight[6][team], FormationWeight[5][team]);
-          ty = WeightedBetween(opp[5].Y, gy, FormationWeight[6][team], FormationWeight[5][team]);
-        }
-      }
-      tx = holdMarkingX(tx);
-      return;
-    }
-    case 3: {
-      if (!defending) {
-        tx = attackCell.x, ty = attackCell.y;
-        if (Possession.Is(team, 6)) {
-          const SoccerPlayer& f = Players[team][6];
-          const PixelRect& g = P.GoalRect[team];
-          bool take = player == 4 ? (f.Y < g.top && f.Heading > 0) : (f.Y > g.bottom && f.Heading < 0);
-          if (take) {
-            PixelPoint c = CellPoint(team, f.AttackCol, f.AttackRow);
-            tx = c.x, ty = c.y;
-          }
-        }
-        return;
-      }
-      if (trapX(tx)) {
-        ty = p.Y;
-        return;
-      }
-      if (RndDefensePos[team][player] || Possession.player == player) {
-        tx = defenceCell.x, ty = defenceCell.y;
-        return;
-      }
-      int marked = player;
-      if (player == 4 && pair7 == 1) marked = 6;
-      if (player == 5 && pair7 == 3) marked = 6;
-      tx = opp[marked].X + 20 * K;
-      ty = opp[marked].Y + 15;
-      return;
-    }
-    default: {
-      bool attacking = (Possession.team == team && Possession.player > 0) ||
-                       (!Possession.IsNone() && P.PenaltyArea[Possession.team].Contains(BallX, BallY));
-      if (attacking) {
-        tx = attackCell.x, ty = attackCell.y;
-        const PixelRect& g = P.GoalRect[team];
-        const SoccerPlayer& m4 = Players[team][4];
-        const SoccerPlayer& m5 = Players[team][5];
-        if (Possession.Is(team, 4) && m4.Y > g.top && m4.Heading < 0) {
-          PixelPoint c = CellPoint(team, m4.AttackCol, m4.AttackRow);
-          tx = c.x, ty = c.y;
-        } else if (Possession.Is(team, 5) && m5.Y < g.bottom && m5.Heading > 0) {
-          PixelPoint c = CellPoint(team, m5.AttackCol, m5.AttackRow);
-          tx = c.x, ty = c.y;
-        }
-        return;
-      }
-      if (trapX(tx)) {
-        ty = p.Y;
-        return;
-      }
-      tx = defenceCell.x, ty = defenceCell.y;
-      return;
+  } else {
+    if (fd == 3) {
+      BehindBall(K, tx, ty);
+    } else {
+      int gy = fd == 2 ? ownGoal.y : ownGoal.y + 34;
+      tx = WeightedBetween(opp[5].X, ownGoal.x, FormationWeight[6][team], FormationWeight[5][team]);
+      ty = WeightedBetween(opp[5].Y, gy, FormationWeight[6][team], FormationWeight[5][team]);
     }
   }
+  tx = HoldMarkingX(team, tx);
+}
+
+// The midfielders: their attack cells (or the forward's when it cuts in),
+// the offside trap, their defence cells or beside the man they mark.
+void SoccerMatch::MidfielderTarget(const RoleView& v, int& tx, int& ty) {
+  const int team = v.team;
+  const int player = v.player;
+  const int K = v.K;
+  const bool defending = v.defending;
+  const PixelPoint attackCell = v.attackCell;
+  const PixelPoint defenceCell = v.defenceCell;
+  const int pair7 = v.pair7;
+  SoccerPlayer& p = Players[v.team][v.player];
+  const auto& opp = Players[1 - v.team];
+  if (!defending) {
+    tx = attackCell.x, ty = attackCell.y;
+    if (Possession.Is(team, 6)) {
+      const SoccerPlayer& f = Players[team][6];
+      const PixelRect& g = P.GoalRect[team];
+      bool take = player == 4 ? (f.Y < g.top && f.Heading > 0) : (f.Y > g.bottom && f.Heading < 0);
+      if (take) {
+        PixelPoint c = CellPoint(team, f.AttackCol, f.AttackRow);
+        tx = c.x, ty = c.y;
+      }
+    }
+    return;
+  }
+  if (TrapX(team, K, tx)) {
+    ty = p.Y;
+    return;
+  }
+  if (RndDefensePos[team][player] || Possession.player == player) {
+    tx = defenceCell.x, ty = defenceCell.y;
+    return;
+  }
+  int marked = player;
+  if (player == 4 && pair7 == 1) marked = 6;
+  if (player == 5 && pair7 == 3) marked = 6;
+  tx = opp[marked].X + 20 * K;
+  ty = opp[marked].Y + 15;
+}
+
+// The forward: its attack cell (or a midfielder's when one cuts in), the
+// offside trap or its defence cell.
+void SoccerMatch::ForwardTarget(const RoleView& v, int& tx, int& ty) {
+  const int team = v.team;
+  const int player = v.player;
+  const int K = v.K;
+  const PixelPoint attackCell = v.attackCell;
+  const PixelPoint defenceCell = v.defenceCell;
+  SoccerPlayer& p = Players[v.team][v.player];
+  bool attacking = (Possession.team == team && Possession.player > 0) ||
+                   (!Possession.IsNone() && P.PenaltyArea[Possession.team].Contains(BallX, BallY));
+  if (attacking) {
+    tx = attackCell.x, ty = attackCell.y;
+    const PixelRect& g = P.GoalRect[team];
+    const SoccerPlayer& m4 = Players[team][4];
+    const SoccerPlayer& m5 = Players[team][5];
+    if (Possession.Is(team, 4) && m4.Y > g.top && m4.Heading < 0) {
+      PixelPoint c = CellPoint(team, m4.AttackCol, m4.AttackRow);
+      tx = c.x, ty = c.y;
+    } else if (Possession.Is(team, 5) && m5.Y < g.bottom && m5.Heading > 0) {
+      PixelPoint c = CellPoint(team, m5.AttackCol, m5.AttackRow);
+      tx = c.x, ty = c.y;
+    }
+    return;
+  }
+  if (TrapX(team, K, tx)) {
+    ty = p.Y;
+    return;
+  }
+  tx = defenceCell.x, ty = defenceCell.y;
 }
 
 void SoccerMatch::PositionTarget(int team, int player, int& tx, int& ty) {

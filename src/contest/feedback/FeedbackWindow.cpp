@@ -88,7 +88,7 @@ QImage FeedbackBackground() {
 }
 
 FeedbackWindow::FeedbackWindow(NationalContest& contest, QWidget* parent)
-    : QDialog(parent), contest_(contest), exchange_(WebWindow::Hyouka, this) {
+    : QDialog(parent), contest_(contest), exchange_(WebWindow::Feedback, this) {
   setObjectName(QStringLiteral("FormHyouka"));
   setWindowTitle(QStringLiteral("テストの感想"));
   setFixedSize(600, 540);

@@ -33,7 +33,7 @@ struct WebPageEnvironment {
   // 0 no browser, 1 the outside browser, 2 the built-in one where the caller
   // allows it, 3 the built-in one always.
   int browserMode = 1;
-  // The connection test with its message (CheckZenkokuAvailable without the
+  // The connection test with its message (CheckContestAvailable without the
   // contest condition); true when the computer is connected.
   std::function<bool()> checkConnected;
   // Opens the address in the system's browser; false when that failed.

@@ -22,7 +22,7 @@ void DownloadIntoMaterialManager(MaterialManagerWindow& form, DownloadWindow& wi
   }
   // The download can be taken back: the parcel is deleted again.
   form.UndoFile = window.TargetPath;
-  form.UndoPage = form.ts5;
+  form.UndoPage = form.operationsPage;
   form.UndoKind = 12;
   form.btUndo->setEnabled(true);
 }

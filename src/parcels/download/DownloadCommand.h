@@ -11,7 +11,7 @@ namespace pm {
 class DownloadWindow;
 class MaterialManagerWindow;
 
-// btDownloadClick of the material manager. available: CheckZenkokuAvailable
+// btDownloadClick of the material manager. available: CheckContestAvailable
 // without the participation requirement, with its warnings.
 void DownloadIntoMaterialManager(MaterialManagerWindow& form, DownloadWindow& window,
                                  const std::function<bool()>& available);

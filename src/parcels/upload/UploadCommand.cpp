@@ -18,11 +18,11 @@ void Refuse(const std::string& text) { ShowNotice(text); }
 
 // The steps before the window; false after a refusal.
 bool RunUpload(MaterialManagerWindow& form, UploadWindow& window, const UploadCommandContext& context) {
-  const bool paneB = form.rb5_3->isChecked() || form.rb5_4->isChecked();
+  const bool paneB = form.folderRadioB->isChecked() || form.fileRadioB->isChecked();
   const std::string letter = paneB ? "Ｂ" : "Ａ";
   if (context.available && !context.available()) return false;
-  PaneFolderList* folders = paneB ? form.mdlb2 : form.mdlb1;
-  PaneFileList* files = paneB ? form.mflb2 : form.mflb1;
+  PaneFolderList* folders = paneB ? form.folderListB : form.folderListA;
+  PaneFileList* files = paneB ? form.fileListB : form.fileListA;
   const QString folder = Q(folders->CurrentFolder());
   const QString parcelFolder = Q(form.Host().paths.ParcelFolder);
   auto noSlash = [](QString s) {

@@ -13,7 +13,7 @@ class MaterialManagerWindow;
 class UploadWindow;
 
 struct UploadCommandContext {
-  // CheckZenkokuAvailable with the participation requirement and its warnings.
+  // CheckContestAvailable with the participation requirement and its warnings.
   std::function<bool()> available;
   // The main window's player state (0: the player is registered) and player.
   std::function<int()> playerState;

@@ -45,7 +45,7 @@ struct UploadHost {
   // and its current player.
   std::function<int()> contestState;
   std::function<User()> currentUser;
-  // CheckZenkokuAvailable with the participation requirement, no messages.
+  // CheckContestAvailable with the participation requirement, no messages.
   std::function<bool()> contestReachable;
   // Fetches the category list "room2/upload_bunrui.txt" of the site into the
   // file given, as the site has it (CP932 text); false when it cannot.

@@ -63,7 +63,7 @@ struct GameDataHost {
   std::function<bool()> teacherEditMode;
   std::function<void()> toggleTeacherEditMode;                      // <F3>
   std::function<bool()> takingPartInContest;                        // the caption's "全国大会参加中"
-  std::function<void(QPushButton*)> updateContestButton;            // `UpdateZenkokuButton`
+  std::function<void(QPushButton*)> updateContestButton;            // `UpdateContestButton`
   std::function<std::string()> contestSite;                         // scheme + "//" + host
   std::function<void(const std::string& address)> openContestPage;  // `ContestWindow.bbShowRankingClick`
   std::function<int()> lastResultCode;                              // the hub's last result code

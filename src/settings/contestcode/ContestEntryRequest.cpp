@@ -37,7 +37,7 @@ std::string MousikomiCancelRefusalText(const std::string& buttonCaption) {
 }
 
 ContestEntryRequest::ContestEntryRequest(MousikomiControls controls, QObject* parent)
-    : QObject(parent), c_(controls), exchange_(WebWindow::EditorIni) {
+    : QObject(parent), c_(controls), exchange_(WebWindow::Settings) {
   exchange_.OnFinished = [this] { Ended(); };
 }
 

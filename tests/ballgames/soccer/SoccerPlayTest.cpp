@@ -22,12 +22,12 @@ TEST(SoccerSetAction, RefusalsResetsAndIgnores) {
       {"player -1", 0, 0, 5, acPass, -1, acNone, none, kTeamReset},
       {"pass to -1", 0, 0, -1, acPass, 4, acNone, none, kTeamReset},
       {"cross to -1", 0, 0, -1, acHeadPass, 4, acNone, none, kTeamReset},
-      {"duel with -1", 0, 0, -1, acSeriai, 4, acNone, none, kTeamReset},
-      {"fall with -1", 0, 0, -1, acKokeru, 4, acNone, none, kTeamReset},
+      {"duel with -1", 0, 0, -1, acDuel, 4, acNone, none, kTeamReset},
+      {"fall with -1", 0, 0, -1, acFall, 4, acNone, none, kTeamReset},
       {"cross after a counting duel", 0, 0, 6, acHeadPass, 4, acNone,
        [](SoccerMatch& m) {
-         m.LastActionKind = acSeriai;
-         m.Players[0][4].State = acSeriai;
+         m.LastActionKind = acDuel;
+         m.Players[0][4].State = acDuel;
          m.Players[0][4].ActionTicks = 3;
        },
        kTeamReset},
@@ -46,7 +46,7 @@ TEST(SoccerSetAction, RefusalsResetsAndIgnores) {
       {"user over a pass outside a set piece", 2, 0, 6, acDribble, 4, acPass, none, kSet},
       {"computer over a pass", 0, 0, 6, acDribble, 4, acPass, none, kIgnored},
       {"plan in advance over a one-touch shot", 1, 0, 6, acPass, 4, acShootMove, none, kIgnored},
-      {"computer over a duel", 0, 0, 6, acPass, 4, acSeriai, none, kSet},
+      {"computer over a duel", 0, 0, 6, acPass, 4, acDuel, none, kSet},
       {"decided: every plan is a dribble", 0, 0, 6, acPass, 4, acNone, [](SoccerMatch& m) { m.Decided = 1; },
        kDribble},
   };
@@ -55,7 +55,7 @@ TEST(SoccerSetAction, RefusalsResetsAndIgnores) {
     Fixture f(0);
     SoccerMatch& m = f.InPlay();
     m.Possession = {0, 4};
-    m.Players[0][1].State = acIdouPlayA;  // a team-mate's plan shows a team reset
+    m.Players[0][1].State = acMoveToPlace;  // a team-mate's plan shows a team reset
     m.Players[0][4].State = c.oldState;
     c.prepare(m);
     m.SetAction(c.origin, 0, c.b, c.a, c.state, c.player);
@@ -67,15 +67,15 @@ TEST(SoccerSetAction, RefusalsResetsAndIgnores) {
         EXPECT_EQ(p.ActionB, c.b);
         EXPECT_EQ(p.ActionOrigin, c.origin);
         EXPECT_EQ(m.LastActionKind, c.state);
-        EXPECT_EQ(m.Players[0][1].State, acIdouPlayA);
+        EXPECT_EQ(m.Players[0][1].State, acMoveToPlace);
         break;
       case kTeamReset:
         EXPECT_EQ(m.Players[0][1].State, acNone);
-        EXPECT_EQ(p.State, c.oldState == acSeriai ? acNone : acNone);
+        EXPECT_EQ(p.State, c.oldState == acDuel ? acNone : acNone);
         break;
       case kIgnored:
         EXPECT_EQ(p.State, c.oldState);
-        EXPECT_EQ(m.Players[0][1].State, acIdouPlayA);
+        EXPECT_EQ(m.Players[0][1].State, acMoveToPlace);
         break;
       case kDribble:
         EXPECT_EQ(p.State, acDribble);
@@ -181,7 +181,7 @@ TEST(SoccerClearance, TheFirstFreeProbeForBothTeams) {
       if (c.speed == 0) {
         EXPECT_EQ(m.ShotTicks, 0);  // the shot went
       } else {
-        EXPECT_EQ(p.State, acKeridasiI);
+        EXPECT_EQ(p.State, acKickAlong);
         EXPECT_EQ(p.ActionA, c.speed);
         int want = team == 0 ? c.angle0 : c.angle1;
         EXPECT_NEAR(NormalizeAngle(Radians(p.ActionB)), NormalizeAngle(Radians(want)), 1e-9);
@@ -203,14 +203,14 @@ TEST(SoccerDribble, BoundaryMarksTurnTheBall) {
     p.X = 431, p.Y = 300;
     m.BallX = c.mark == 1 ? 420 : c.mark == 2 ? 445 : 431;
     m.BallY = 300;
-    m.HamidasiOn = c.mark;
+    m.LineOverrunBits = c.mark;
     p.ActionA = -1;
     m.DribbleStep(c.team, 4);
     EXPECT_NEAR(std::fabs(m.BallAngle), c.angle, 1e-9) << c.mark << " " << c.team;
     EXPECT_EQ(m.BallSpeed, c.speed);
     if (c.mark == 1) EXPECT_EQ(m.BallX, p.X - 6);
     if (c.mark == 2) EXPECT_EQ(m.BallX, p.X + 7);
-    EXPECT_EQ(m.HamidasiOn & 0x0F, 0);
+    EXPECT_EQ(m.LineOverrunBits & 0x0F, 0);
   }
 }
 

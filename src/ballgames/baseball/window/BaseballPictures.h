@@ -28,10 +28,10 @@ std::vector<QImage> BaseballBallPictures();
 std::vector<QImage> BaseballBatPictures();
 // imlGlove: two 17 x 17 gloves (facing right, facing left).
 std::vector<QImage> BaseballGlovePictures();
-// imlHantei: five 88 x 34 plates "セーフ", "フォアボール", "アウト", "三振",
+// imlVerdict: five 88 x 34 plates "セーフ", "フォアボール", "アウト", "三振",
 // "ファール".
 std::vector<QImage> BaseballVerdictPictures();
-// imBatMark (the power marks beside the grid) and imBatMark2 (the small
+// powerMark (the power marks beside the grid) and smallPowerMark (the small
 // marks of the batting order).
 QImage BaseballBatMark(bool small);
 

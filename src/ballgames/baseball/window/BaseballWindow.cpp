@@ -92,19 +92,19 @@ BaseballWindow::BaseballWindow(games::GameHubWindow& hub, QWidget* parent)
   imlBall = BaseballBallPictures();
   imlBat = BaseballBatPictures();
   imlGlove = BaseballGlovePictures();
-  imlHantei = BaseballVerdictPictures();
-  imBatMark = BaseballBatMark(false);
-  imBatMark2 = BaseballBatMark(true);
+  imlVerdict = BaseballVerdictPictures();
+  powerMark = BaseballBatMark(false);
+  smallPowerMark = BaseballBatMark(true);
   scene_ = background_.copy();
-  imOmote = new games::ScenePaintBox(scene_, this);
-  imOmote->setObjectName("imOmote");
-  imOmote->setGeometry(0, 0, kFieldWidth, kFieldHeight);
-  imOmote->setMouseTracking(true);
-  imOmote->installEventFilter(this);
+  sceneBox = new games::ScenePaintBox(scene_, this);
+  sceneBox->setObjectName("imOmote");
+  sceneBox->setGeometry(0, 0, kFieldWidth, kFieldHeight);
+  sceneBox->setMouseTracking(true);
+  sceneBox->installEventFilter(this);
 
-  Label1 = new QLabel("開始イニング", this);
-  Label1->setObjectName("Label1");
-  Label1->move(8, kFieldHeight + 9);
+  startInningCaption = new QLabel("開始イニング", this);
+  startInningCaption->setObjectName("Label1");
+  startInningCaption->move(8, kFieldHeight + 9);
   cobInning = new QComboBox(this);
   cobInning->setObjectName("cobInning");
   cobInning->addItems({"１回から", "３回から", "５回から", "７回から", "８回から", "９回から"});
@@ -131,10 +131,10 @@ BaseballWindow::BaseballWindow(games::GameHubWindow& hub, QWidget* parent)
   connect(cbData, &QCheckBox::toggled, this, [this] { DrawBaseBallScene(); });
   connect(cbShowComSelect, &QCheckBox::toggled, this, [this] { DrawBaseBallScene(); });
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(100);
-  connect(Timer1, &QTimer::timeout, this, &BaseballWindow::Timer1Timer);
+  frameTimer = new QTimer(this);
+  frameTimer->setObjectName("Timer1");
+  frameTimer->setInterval(100);
+  connect(frameTimer, &QTimer::timeout, this, &BaseballWindow::Timer1Timer);
 }
 
 BaseballWindow::~BaseballWindow() = default;
@@ -183,7 +183,7 @@ void BaseballWindow::FormShow() {
     move(s->geometry().left() + (s->geometry().width() - frameGeometry().width()) / 2, y());
   inningTag_ = cobInning->currentIndex();
   game_->Start(inningTag_, cbAuto->isChecked());
-  Timer1->start();
+  frameTimer->start();
   DrawBaseBallScene();
   if (ShowSetupAtStart) {
     game_->startListOpen = true;
@@ -217,7 +217,7 @@ void BaseballWindow::RunTicks(int n) {
 }
 
 void BaseballWindow::EndOfGame(int code) {
-  Timer1->stop();
+  frameTimer->stop();
   reported_ = true;
   DrawBaseBallScene();
   // The short wait before the result window is a hold of the event loop,
@@ -238,7 +238,7 @@ void BaseballWindow::EndOfGame(int code) {
 
 void BaseballWindow::closeEvent(QCloseEvent* event) {
   event->accept();
-  Timer1->stop();
+  frameTimer->stop();
   if (reported_) return;
   game_->CloseEarly();
 }
@@ -262,8 +262,8 @@ void BaseballWindow::cobInningClick(bool fromUser) {
 }
 
 void BaseballWindow::btAdjustClick() {
-  const bool running = Timer1->isActive();
-  Timer1->stop();
+  const bool running = frameTimer->isActive();
+  frameTimer->stop();
   // The dialog's team 0 is the own team, team 1 of the game.
   const std::array<std::vector<QImage>, 2> frames{teams_[1], teams_[0]};
   const std::array<int, 2> first{static_cast<int>(teams_[1].size() / 2),
@@ -278,7 +278,7 @@ void BaseballWindow::btAdjustClick() {
     game_->hands = ComputeHandPoints(game_->offsets[game_->fielding], game_->offsets[game_->batting]);
     DrawBaseBallScene();
   }
-  if (running && !paused_ && !reported_) Timer1->start();
+  if (running && !paused_ && !reported_) frameTimer->start();
 }
 
 void BaseballWindow::cbAutoClick() {
@@ -289,7 +289,7 @@ void BaseballWindow::cbAutoClick() {
   DrawBaseBallScene();
 }
 
-void BaseballWindow::imOmoteMouseDown(int x, int y) {
+void BaseballWindow::sceneBoxMouseDown(int x, int y) {
   const QPoint at(x, y);
   if (kOrderHeadingBox.contains(at)) {
     averages_ = !averages_;
@@ -302,7 +302,7 @@ void BaseballWindow::imOmoteMouseDown(int x, int y) {
   DrawBaseBallScene();
 }
 
-void BaseballWindow::imOmoteMouseMove(int x, int y) {
+void BaseballWindow::sceneBoxMouseMove(int x, int y) {
   if (cbAuto->isChecked()) return;
   int cell = CourseCellAt(x, y);
   if (cell < 0 && game_->batting == 1 && kTagUpBox.contains(x, y)) cell = 10;
@@ -321,16 +321,16 @@ bool BaseballWindow::ComboListKey(int step) {
 }
 
 bool BaseballWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == imOmote) {
+  if (watched == sceneBox) {
     if (event->type() == QEvent::MouseMove) {
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      imOmoteMouseMove(at.x(), at.y());
+      sceneBoxMouseMove(at.x(), at.y());
       return false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
       auto* m = static_cast<QMouseEvent*>(event);
       if (m->button() == Qt::LeftButton)
-        imOmoteMouseDown(m->position().toPoint().x(), m->position().toPoint().y());
+        sceneBoxMouseDown(m->position().toPoint().x(), m->position().toPoint().y());
       return true;
     }
     return false;
@@ -354,11 +354,11 @@ void BaseballWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
       paused_ = !paused_;
       if (paused_) {
-        Timer1->stop();
+        frameTimer->stop();
         setWindowTitle(baseCaption_ + "  ※Pause※");
       } else {
         setWindowTitle(baseCaption_);
-        if (!reported_) Timer1->start();
+        if (!reported_) frameTimer->start();
       }
       return;
     case Qt::Key_Space:
@@ -427,13 +427,45 @@ void BaseballWindow::keyPressEvent(QKeyEvent* event) {
 
 void BaseballWindow::DrawBaseBallScene() {
   const BaseballGame& g = *game_;
-  const QString face = QStringLiteral("ＭＳ ゴシック");
   QPainter p(&scene_);
   p.setRenderHint(QPainter::Antialiasing);
-  // 1, 2. The field and the teal cover of the "10" column.
+  // The field, and the teal cover of the "10" column until the tenth inning.
   p.drawImage(0, 0, background_);
   if (g.inning < 9) p.fillRect(QRect(420, 17, 31, 23), kTeal);
-  // 3. Banners or the scoreboard.
+  DrawScoreboard(p);
+  DrawBattingPanel(p);
+  DrawCourseGrid(p);
+  DrawGridCaptions(p);
+  const std::vector<int> order = ActorsByDepth();
+  DrawShadows(p, order);
+  DrawActorsAndBall(p, order);
+  DrawVerdictPlates(p);
+  DrawOpeningCard(p);
+  // The table of the innings past the tenth.
+  if (g.inning >= 10 && (reported_ || g.endGameCountdown >= 0 || dataRequested_)) DrawExtraInningTable(p);
+  p.end();
+  sceneBox->update();
+}
+
+// The actors on the field (with the waiting ones while the winners celebrate),
+// the farthest first.
+std::vector<int> BaseballWindow::ActorsByDepth() const {
+  const BaseballGame& g = *game_;
+  const int count = g.celebration ? kActorCount : kFirstWaiting;
+  std::vector<int> order;
+  for (int i = 0; i < count; ++i) order.push_back(i);
+  for (std::size_t k = 0; k < order.size(); ++k)
+    for (std::size_t l = k + 1; l < order.size(); ++l)
+      if (g.actors[static_cast<std::size_t>(order[l])].position.y <
+          g.actors[static_cast<std::size_t>(order[k])].position.y)
+        std::swap(order[k], order[l]);
+  return order;
+}
+
+// The scoreboard, or the banner of a home run or of the end of the game.
+void BaseballWindow::DrawScoreboard(QPainter& p) {
+  const BaseballGame& g = *game_;
+  const QString face = QStringLiteral("ＭＳ ゴシック");
   const QRect banner(51, 13, 506, 87);
   const bool homeRunShown = g.homeRunUnderWay && g.tickCounter % 10 <= 5 && !g.actors[kBatter].done;
   if (g.endGameCountdown >= 0 && g.endGameCountdown < 44) {
@@ -483,12 +515,17 @@ void BaseballWindow::DrawBaseBallScene() {
       }
     }
   }
-  // 4. The batter's number.
+}
+
+// The batter's number, the statistics panel, the inning line with the out
+// marks and the batting order with its hits or averages.
+void BaseballWindow::DrawBattingPanel(QPainter& p) {
+  const BaseballGame& g = *game_;
+  const QString face = QStringLiteral("ＭＳ ゴシック");
   p.setFont(Font(face, 14));
   p.setPen(Qt::black);
   p.fillRect(QRect(612, 340, 176, 24), QColor(0xF0, 0xF0, 0xE0));
   TextOut(p, 628, 344, QString("%1番バッター").arg(g.BatterIndex(g.batting) + 1));
-  // 5. The statistics panel.
   if (cbData->isChecked() || dataRequested_) {
     p.fillRect(QRect(2, 412, 160, 176), QColor(0, 0, 0, 150));
     p.fillRect(QRect(452, 428, 150, 160), QColor(0, 0, 0, 150));
@@ -497,7 +534,6 @@ void BaseballWindow::DrawBaseBallScene() {
     const std::string clock = FormatGameClock(static_cast<long long>(g.tickCounter) * 100, 1);
     for (const PanelLine& line : StatisticsPanelLines(g, clock)) TextOut(p, line.x, line.y, Q(line.text));
   }
-  // 6. The inning line and the out marks.
   p.setFont(Font(face, 19));
   p.setPen(Qt::white);
   const QString inningText = QString("%1%2 %3 - %4")
@@ -508,7 +544,6 @@ void BaseballWindow::DrawBaseBallScene() {
   p.drawText(QRect(606, 14, 185, 28), Qt::AlignHCenter | Qt::AlignTop, inningText);
   p.setPen(QColor(0xFF, 0x30, 0x30));
   TextOut(p, 674, 112, Q(g.outMarks));
-  // 7. The batting order.
   p.setPen(QPen(kYellow, 3));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRect(612 + 91 * g.batting, 144, 85, 24));
@@ -518,9 +553,9 @@ void BaseballWindow::DrawBaseBallScene() {
       const int y = 170 + 18 * j;
       const int power = g.powers[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)];
       int x = 624 + 91 * t;
-      p.drawImage(x, y, imBatMark2);
+      p.drawImage(x, y, smallPowerMark);
       for (int threshold : {4, 6, 8, 10})
-        if (power >= threshold) p.drawImage(x += 6, y, imBatMark2);
+        if (power >= threshold) p.drawImage(x += 6, y, smallPowerMark);
       const int hits = g.batterHits[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)];
       const int bats = g.batterAtBats[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)];
       p.setPen(Qt::white);
@@ -532,7 +567,13 @@ void BaseballWindow::DrawBaseBallScene() {
       p.drawRect(QRect(612 + 91 * t, 168 + 18 * k, 86, 20));
     }
   }
-  // 8. The course grid.
+}
+
+// The course grid: the cells with the choices of both sides, cell 0 (bunt or
+// intentional walk) and, when both chose, the row and column they share.
+void BaseballWindow::DrawCourseGrid(QPainter& p) {
+  const BaseballGame& g = *game_;
+  const QString face = QStringLiteral("ＭＳ ゴシック");
   const auto& cells = CourseCellRects();
   const int own = g.ownChoice, com = g.computerChoice;
   const bool showCom = cbShowComSelect->isChecked();
@@ -612,7 +653,15 @@ void BaseballWindow::DrawBaseBallScene() {
       p.drawRect(column.adjusted(-1, -1, 2, 2));
     }
   }
-  // 9. The tag-up box, the heading box, the grid's caption.
+}
+
+// The tag-up box, the heading box of the batting order, the grid's caption,
+// the hovered cell and the batter's power marks.
+void BaseballWindow::DrawGridCaptions(QPainter& p) {
+  const BaseballGame& g = *game_;
+  const QString face = QStringLiteral("ＭＳ ゴシック");
+  const auto& cells = CourseCellRects();
+  const int own = g.ownChoice;
   const bool tagUp = g.tagUpFlags[g.batting] != 0;
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(!tagUp ? kYellow : g.batting == 1 ? kLime : kBeige);
@@ -632,30 +681,24 @@ void BaseballWindow::DrawBaseBallScene() {
     TextOut(p, 660, 384, "打つコース");
   else
     TextOut(p, 652, 384, "投げるコース");
-  // 10. The hovered cell.
   if (!cbAuto->isChecked() && own == kUnsetCell && hovered_ >= 0) {
     const QRect r = hovered_ == 10 ? kTagUpBox : cells[static_cast<std::size_t>(hovered_)];
     p.setPen(QPen(kLime, 3));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(1, 1, -1, -1));
   }
-  // 11. The power marks of the batter.
   {
     const int drawn = g.powers[g.batting][static_cast<std::size_t>(g.BatterIndex(g.batting))];
-    p.drawImage(743, 345, imBatMark);
+    p.drawImage(743, 345, powerMark);
     const int marks[4] = {4, 6, 8, 10};
     for (int i = 0; i < 4; ++i)
-      if ((i == 0 ? drawn : g.currentPower) >= marks[i]) p.drawImage(750 + 7 * i, 345, imBatMark);
+      if ((i == 0 ? drawn : g.currentPower) >= marks[i]) p.drawImage(750 + 7 * i, 345, powerMark);
   }
-  // 12. The actors by depth, with their shadows.
-  const int count = g.celebration ? kActorCount : kFirstWaiting;
-  std::vector<int> order;
-  for (int i = 0; i < count; ++i) order.push_back(i);
-  for (std::size_t k = 0; k < order.size(); ++k)
-    for (std::size_t l = k + 1; l < order.size(); ++l)
-      if (g.actors[static_cast<std::size_t>(order[l])].position.y <
-          g.actors[static_cast<std::size_t>(order[k])].position.y)
-        std::swap(order[k], order[l]);
+}
+
+// The shadows of the actors and of the ball.
+void BaseballWindow::DrawShadows(QPainter& p, const std::vector<int>& order) {
+  const BaseballGame& g = *game_;
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0x40, 0x40, 0x40, 120));
   for (int i : order) {
@@ -667,7 +710,6 @@ void BaseballWindow::DrawBaseBallScene() {
     else
       p.drawEllipse(QRect(QPoint(q.x - 13, q.y - 5), QPoint(q.x + 12, q.y + 3)));
   }
-  // 13. The ball's shadow.
   const PixelPoint b = g.ball.position;
   if (g.ball.holder < 0) {
     p.setBrush(QColor(0x30, 0x30, 0x30, 110));
@@ -678,7 +720,13 @@ void BaseballWindow::DrawBaseBallScene() {
     else
       p.drawEllipse(QRect(QPoint(b.x - 4, b.y + 17), QPoint(b.x + 3, b.y + 19)));
   }
-  // 14-16. The bat, the ball and the actors.
+}
+
+// The bat, the ball and the actors by depth; the ball in the hand of its
+// holder, or among the actors by its place.
+void BaseballWindow::DrawActorsAndBall(QPainter& p, const std::vector<int>& order) {
+  const BaseballGame& g = *game_;
+  const PixelPoint b = g.ball.position;
   const bool batFirst = g.batImage > 3 || g.buntKind != 0;
   const auto drawBat = [&] {
     if (g.actors[kBatter].sprite < 0 || (g.swingStep == 0 && g.batImage == 0 && g.batPoint.x == 0)) return;
@@ -718,20 +766,29 @@ void BaseballWindow::DrawBaseBallScene() {
   }
   if (!ballDrawn) drawBall();
   if (!batFirst) drawBat();
-  // 17. Verdict plates.
+}
+
+// Verdict plates: the foul call where the ball crossed the line, or the plates
+// of the play.
+void BaseballWindow::DrawVerdictPlates(QPainter& p) {
+  const BaseballGame& g = *game_;
   if (g.endGameCountdown < 20) {
     if (g.foul != 0 && g.foulPoint.x >= 0) {
       const PixelPoint f = g.foulPoint;
       if (g.foul == 1 || g.foul == 3 || g.foul == 5)
-        games::DrawSpriteAt(p, imlHantei, bvFoul, f.x + 30, f.y - 50);
+        games::DrawSpriteAt(p, imlVerdict, bvFoul, f.x + 30, f.y - 50);
       else
-        games::DrawSpriteAt(p, imlHantei, bvFoul, f.x - 118, f.y - 50);
+        games::DrawSpriteAt(p, imlVerdict, bvFoul, f.x - 118, f.y - 50);
     } else if (!g.homeRunUnderWay) {
       for (const VerdictPlate& plate : g.plates)
-        if (plate.Used()) games::DrawSpriteAt(p, imlHantei, plate.image, plate.point.x, plate.point.y);
+        if (plate.Used()) games::DrawSpriteAt(p, imlVerdict, plate.image, plate.point.x, plate.point.y);
     }
   }
-  // 18. The opening card.
+}
+
+// The opening card: the contest notice, the caption and the credit.
+void BaseballWindow::DrawOpeningCard(QPainter& p) {
+  const BaseballGame& g = *game_;
   if (g.opening) {
     const QString hubFace = hub_.Host().MainFontFace();
     const int width = kFieldWidth - 200;
@@ -760,10 +817,6 @@ void BaseballWindow::DrawBaseBallScene() {
     p.setPen(QColor(0x80, 0, 0x80));
     TextOut(p, cx, h + 225, credit);
   }
-  // 19. The extended inning table.
-  if (g.inning >= 10 && (reported_ || g.endGameCountdown >= 0 || dataRequested_)) DrawExtraInningTable(p);
-  p.end();
-  imOmote->update();
 }
 
 void BaseballWindow::DrawExtraInningTable(QPainter& p) {

@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QTimer;
 
@@ -59,20 +60,20 @@ class BaseballWindow : public QDialog, public games::LongGameWindow {
   // running it; returns its result.
   std::function<int(class PlayerPictureAdjustDialog&)> runPicAdjust;
   void cbAutoClick();
-  void imOmoteMouseDown(int x, int y);
-  void imOmoteMouseMove(int x, int y);
+  void sceneBoxMouseDown(int x, int y);
+  void sceneBoxMouseMove(int x, int y);
 
   // LongGameWindow: the result window's "打撃データ表示".
   void ShowBattingData() override;
 
-  QWidget* imOmote = nullptr;
-  QLabel* Label1 = nullptr;
+  QWidget* sceneBox = nullptr;
+  QLabel* startInningCaption = nullptr;
   QComboBox* cobInning = nullptr;
   QCheckBox* cbAuto = nullptr;
   QCheckBox* cbData = nullptr;
   QCheckBox* cbShowComSelect = nullptr;
   QPushButton* btAdjust = nullptr;
-  QTimer* Timer1 = nullptr;
+  QTimer* frameTimer = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -88,7 +89,17 @@ class BaseballWindow : public QDialog, public games::LongGameWindow {
   void FormShow();
   void SetUpTeamSprites();
   void EndOfGame(int code);
-  void DrawExtraInningTable(class QPainter& p);
+  // The steps of DrawBaseBallScene.
+  void DrawScoreboard(QPainter& p);
+  void DrawBattingPanel(QPainter& p);
+  void DrawCourseGrid(QPainter& p);
+  void DrawGridCaptions(QPainter& p);
+  std::vector<int> ActorsByDepth() const;
+  void DrawShadows(QPainter& p, const std::vector<int>& order);
+  void DrawActorsAndBall(QPainter& p, const std::vector<int>& order);
+  void DrawVerdictPlates(QPainter& p);
+  void DrawOpeningCard(QPainter& p);
+  void DrawExtraInningTable(QPainter& p);
   bool ComboListKey(int step);
 
   games::GameHubWindow& hub_;
@@ -98,8 +109,8 @@ class BaseballWindow : public QDialog, public games::LongGameWindow {
   std::unique_ptr<BaseballGame> game_;
   QImage scene_, background_;
   std::array<std::vector<QImage>, 2> teams_;
-  std::vector<QImage> imlBall, imlBat, imlGlove, imlHantei;
-  QImage imBatMark, imBatMark2;
+  std::vector<QImage> imlBall, imlBat, imlGlove, imlVerdict;
+  QImage powerMark, smallPowerMark;
   QString baseCaption_;
   int inningTag_ = 2;
   int hovered_ = -1;

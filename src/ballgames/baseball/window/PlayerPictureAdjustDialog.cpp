@@ -76,15 +76,15 @@ PlayerPictureAdjustDialog::PlayerPictureAdjustDialog(const std::array<PictureOff
       frames_[t][k] = index[k] >= 0 && index[k] < static_cast<int>(list.size()) ? list[index[k]] : QImage();
   }
 
-  pc1 = new QTabWidget(this);
-  pc1->setObjectName("pc1");
-  pc1->setGeometry(6, 6, 660, 400);
-  pc1->setDocumentMode(true);
-  pc1->installEventFilter(this);
+  pageTabs = new QTabWidget(this);
+  pageTabs->setObjectName("pc1");
+  pageTabs->setGeometry(6, 6, 660, 400);
+  pageTabs->setDocumentMode(true);
+  pageTabs->installEventFilter(this);
   for (int t = 0; t < 2; ++t) {
     auto* page = new QWidget;
     page->setObjectName(t == 0 ? "ts0" : "ts1");
-    pc1->addTab(page, t == 0 ? " 自分の選手 " : " 相手の選手 ");
+    pageTabs->addTab(page, t == 0 ? " 自分の選手 " : " 相手の選手 ");
     const auto label = [page](const QString& text, int x, int y) {
       auto* l = new QLabel(text, page);
       l->setFont(games::GameWindowFont("ＭＳ ゴシック", 10));
@@ -109,13 +109,13 @@ PlayerPictureAdjustDialog::PlayerPictureAdjustDialog(const std::array<PictureOff
       im[t][k]->setStatusTip(kPictureHint);
       im[t][k]->installEventFilter(this);
     }
-    udHori[t] = new ArrowControl(Qt::Horizontal, 1, page);
-    udHori[t]->setObjectName(QString("udHori%1").arg(t));
-    udHori[t]->move(530, 252);
-    udVert[t] = new ArrowControl(Qt::Vertical, -1, page);
-    udVert[t]->setObjectName(QString("udVert%1").arg(t));
-    udVert[t]->move(582, 242);
-    for (ArrowControl* c : {udHori[t], udVert[t]}) {
+    udHorizontal[t] = new ArrowControl(Qt::Horizontal, 1, page);
+    udHorizontal[t]->setObjectName(QString("udHori%1").arg(t));
+    udHorizontal[t]->move(530, 252);
+    udVertical[t] = new ArrowControl(Qt::Vertical, -1, page);
+    udVertical[t]->setObjectName(QString("udVert%1").arg(t));
+    udVertical[t]->move(582, 242);
+    for (ArrowControl* c : {udHorizontal[t], udVertical[t]}) {
       c->setStatusTip(kArrowHint);
       c->less->setStatusTip(kArrowHint);
       c->more->setStatusTip(kArrowHint);
@@ -150,12 +150,12 @@ PlayerPictureAdjustDialog::PlayerPictureAdjustDialog(const std::array<PictureOff
   }
   connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-  stb1 = new QLabel(kFormHint, this);
-  stb1->setObjectName("stb1");
-  stb1->setGeometry(0, 447, 672, 22);
-  stb1->setFrameShape(QFrame::Panel);
-  stb1->setFrameShadow(QFrame::Sunken);
-  connect(pc1, &QTabWidget::currentChanged, this, [this] { pc1Change(); });
+  statusLine = new QLabel(kFormHint, this);
+  statusLine->setObjectName("stb1");
+  statusLine->setGeometry(0, 447, 672, 22);
+  statusLine->setFrameShape(QFrame::Panel);
+  statusLine->setFrameShadow(QFrame::Sunken);
+  connect(pageTabs, &QTabWidget::currentChanged, this, [this] { pc1Change(); });
 
   for (int t = 0; t < 2; ++t)
     for (int k = 0; k < 9; ++k) DrawPicture(t, k, false);
@@ -197,7 +197,7 @@ void PlayerPictureAdjustDialog::DrawPicture(int team, int k, bool selected) {
 }
 
 void PlayerPictureAdjustDialog::pc1Change() {
-  const int t = pc1->currentIndex();
+  const int t = pageTabs->currentIndex();
   for (int k = 0; k < 9; ++k)
     if (rb[t][k]->isChecked()) {
       rb[t][k]->setFocus();
@@ -211,8 +211,8 @@ void PlayerPictureAdjustDialog::rbClick(int team, int k) {
   team_ = team;
   picture_ = k;
   const PixelPoint o = Item(team, k);
-  udHori[team]->SetPosition(o.x);
-  udVert[team]->SetPosition(o.y);
+  udHorizontal[team]->SetPosition(o.x);
+  udVertical[team]->SetPosition(o.y);
   DrawPicture(team, k, true);
 }
 
@@ -224,8 +224,8 @@ void PlayerPictureAdjustDialog::imClick(int team, int k) {
 void PlayerPictureAdjustDialog::udClick(int team) {
   if (team != team_) return;
   PixelPoint& o = Item(team_, picture_);
-  o.x = udHori[team]->Position();
-  o.y = udVert[team]->Position();
+  o.x = udHorizontal[team]->Position();
+  o.y = udVertical[team]->Position();
   DrawPicture(team_, picture_, true);
 }
 
@@ -246,19 +246,19 @@ void PlayerPictureAdjustDialog::btSameClick(int team) {
 }
 
 bool PlayerPictureAdjustDialog::ArrowKey(int key) {
-  const int t = pc1->currentIndex();
+  const int t = pageTabs->currentIndex();
   switch (key) {
     case Qt::Key_Left:
-      udHori[t]->Step(-1);
+      udHorizontal[t]->Step(-1);
       return true;
     case Qt::Key_Right:
-      udHori[t]->Step(1);
+      udHorizontal[t]->Step(1);
       return true;
     case Qt::Key_Up:
-      udVert[t]->Step(1);
+      udVertical[t]->Step(1);
       return true;
     case Qt::Key_Down:
-      udVert[t]->Step(-1);
+      udVertical[t]->Step(-1);
       return true;
     default:
       return false;
@@ -275,14 +275,14 @@ void PlayerPictureAdjustDialog::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Control: {
       // The next picture of the selected team, round the nine.
       const int next = (picture_ + 1) % 9;
-      if (pc1->currentIndex() != team_) pc1->setCurrentIndex(team_);
+      if (pageTabs->currentIndex() != team_) pageTabs->setCurrentIndex(team_);
       rb[team_][next]->setChecked(true);
       rbClick(team_, next);
       event->accept();
       return;
     }
     case Qt::Key_Alt:
-      pc1->setCurrentIndex(1 - pc1->currentIndex());
+      pageTabs->setCurrentIndex(1 - pageTabs->currentIndex());
       event->accept();
       return;
     case Qt::Key_Escape:
@@ -304,7 +304,7 @@ void PlayerPictureAdjustDialog::keyReleaseEvent(QKeyEvent* event) {
   // shows.
   if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
     if (QWidget* w = focusWidget()) {
-      const QPoint at = w == pc1 ? QPoint(6, 18) : QPoint(w->width() - 8, w->height() - 8);
+      const QPoint at = w == pageTabs ? QPoint(6, 18) : QPoint(w->width() - 8, w->height() - 8);
       QCursor::setPos(w->mapToGlobal(at));
     }
   }
@@ -330,7 +330,7 @@ bool PlayerPictureAdjustDialog::eventFilter(QObject* watched, QEvent* event) {
 bool PlayerPictureAdjustDialog::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
     const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-    stb1->setText(tip.isEmpty() ? kFormHint : tip);
+    statusLine->setText(tip.isEmpty() ? kFormHint : tip);
     return true;
   }
   return QDialog::event(event);

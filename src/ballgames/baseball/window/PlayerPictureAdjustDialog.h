@@ -62,16 +62,16 @@ class PlayerPictureAdjustDialog : public QDialog {
   void btInitClick(int team);
   void btSameClick(int team);
 
-  QTabWidget* pc1 = nullptr;
+  QTabWidget* pageTabs = nullptr;
   std::array<std::array<QRadioButton*, 9>, 2> rb{};
   std::array<std::array<QLabel*, 9>, 2> im{};
-  std::array<ArrowControl*, 2> udHori{};
-  std::array<ArrowControl*, 2> udVert{};
+  std::array<ArrowControl*, 2> udHorizontal{};
+  std::array<ArrowControl*, 2> udVertical{};
   std::array<QPushButton*, 2> btInit{};
   std::array<QPushButton*, 2> btSame{};
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
-  QLabel* stb1 = nullptr;
+  QLabel* statusLine = nullptr;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

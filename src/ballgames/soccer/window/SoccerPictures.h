@@ -15,8 +15,8 @@ std::vector<QImage> SoccerBallPictures();
 std::vector<QImage> SoccerFirePictures();
 // PKBmp: the blinking "ＰＫ" sign of a penalty kick.
 QImage SoccerPKPicture();
-// imChance0 (beside a player on his right, pointing left at him) and
-// imChance1 (on his left, pointing right).
+// chancePictureRight (beside a player on his right, pointing left at him) and
+// chancePictureLeft (on his left, pointing right).
 QImage SoccerChancePicture(int side);
 // The goal banner ("GOALBMP" of the games, exact white transparent).
 QImage SoccerGoalBanner();

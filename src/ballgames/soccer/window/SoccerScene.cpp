@@ -48,8 +48,8 @@ SoccerScenePainter::SoccerScenePainter()
     : imlBall(SoccerBallPictures()),
       imlFire(SoccerFirePictures()),
       PKBmp(SoccerPKPicture()),
-      imChance0(SoccerChancePicture(0)),
-      imChance1(SoccerChancePicture(1)),
+      chancePictureRight(SoccerChancePicture(0)),
+      chancePictureLeft(SoccerChancePicture(1)),
       goalBanner(SoccerGoalBanner()) {}
 
 const QImage& SoccerScenePainter::BuildFallenPicture(const SoccerMatch& m, int team, int player, int kind,
@@ -271,9 +271,9 @@ void SoccerScenePainter::DrawPlayers(QPainter& p, SoccerMatch& m, const SoccerSc
         p.drawImage(x, pl.Y - 70, BuildFallenPicture(m, t, k, 1, side));
         if (m.FoulInArea) {
           if (side == 1)
-            p.drawImage(pl.X - 50, pl.Y - 80, imChance1);
+            p.drawImage(pl.X - 50, pl.Y - 80, chancePictureLeft);
           else
-            p.drawImage(pl.X + 30, pl.Y - 80, imChance0);
+            p.drawImage(pl.X + 30, pl.Y - 80, chancePictureRight);
         }
       } else if (pl.HeaderWait != 0) {
         games::DrawSpriteAt(p, list, frame, x, pl.Y - 95);
@@ -302,17 +302,12 @@ void SoccerScenePainter::DrawPlayers(QPainter& p, SoccerMatch& m, const SoccerSc
   if (!ballDrawn) DrawBall(p, m, m.UserChoosing != 0);
 }
 
-void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const SoccerOrders& orders,
-                                         const SoccerSceneState& s) {
-  face_ = s.windowFace;
-  const int W = m.P.W, H = m.P.H, CX = m.P.CX, CY = m.P.CY;
-  QPainter p(&scene);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  // 1. Background and header band.
+// The background, the header band (with the past replay's title) and the
+// maroon band under it.
+void SoccerScenePainter::DrawHeader(QPainter& p, const SoccerMatch& m, const SoccerSceneState& s) {
+  const int W = m.P.W, H = m.P.H;
   p.fillRect(R(0, 95, W, H), kLime);
   p.fillRect(R(0, 0, W, 60), s.headerColour);
-  // 2. Past-replay header.
   if (s.timeTag == kPastReplay && !s.latestSlotText.empty()) {
     p.setFont(games::GameWindowFont(face_, 11));
     const QString title = "ゴールシーン過去リプレイ";
@@ -327,9 +322,11 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
     TextOut(p, 10, 44,
             QString("\"%1\" (%2)").arg(Q(s.replayDisplayName), s.fileManualFlag == 1 ? "手動" : "自動"));
   }
-  // 3. The maroon band.
   p.fillRect(R(0, 60, W, 95), kMaroon);
-  // 4. Goals, shaking after a hit.
+}
+
+// The goals, shaking after a hit; the net flashes after a goal.
+void SoccerScenePainter::DrawGoals(QPainter& p, SoccerMatch& m, const SoccerOrders& orders) {
   for (int g = 0; g < 2; ++g) {
     int offset = 0;
     if (m.GoalShake[g] > 0) {
@@ -344,7 +341,11 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
     p.setBrush(QBrush(net, Qt::DiagCrossPattern));
     p.drawRect(R(m.P.GoalRect[g].Offset(0, offset)));
   }
-  // 5. Markings.
+}
+
+// The pitch and its markings.
+void SoccerScenePainter::DrawMarkings(QPainter& p, const SoccerMatch& m) {
+  const int W = m.P.W, H = m.P.H, CX = m.P.CX, CY = m.P.CY;
   p.setPen(QPen(Qt::white, 3));
   p.setBrush(kPitch);
   p.drawRect(R(m.P.FieldRt));
@@ -356,14 +357,11 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
   p.drawRect(R(m.P.GoalArea[1]));
   p.drawEllipse(R(CX - 60, CY - 60, CX + 60, CY + 60));
   p.drawLine(CX, 120, CX, H - 20);
-  // 6. The on-pitch buttons.
-  DrawButtons(p, m, orders);
-  // 7-9. Scoreboard, period bar, goal list.
-  DrawScoreboard(p, m, s);
-  // 10. Depth order.
-  FallenRect = m.Fallen.IsNone() ? PixelRect{} : FallenRectOf(m, m.Fallen);
-  DrawOrder = DepthOrder(m, FallenRect);
-  // 11. The offside pass's line.
+}
+
+// The line of the pass that is offside, while play waits for the flag;
+// whether it is drawn.
+bool SoccerScenePainter::DrawOffsideLine(QPainter& p, const SoccerMatch& m) {
   const bool flag = m.FlagPause >= 0 && !m.Possession.IsNone() && !m.LastKicker.IsNone();
   if (flag) {
     const SoccerPlayer& a = m.Pl(m.Possession);
@@ -371,7 +369,13 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
     p.setPen(QPen(kYellow, 5));
     p.drawLine(a.X, a.Y, b.X, b.Y);
   }
-  // 12. Shadows.
+  return flag;
+}
+
+// The players' shadows by depth (the two of the offside pass in yellow) and
+// the ball's.
+void SoccerScenePainter::DrawShadows(QPainter& p, const SoccerMatch& m, const SoccerSceneState& s,
+                                     bool flag) {
   p.setPen(Qt::NoPen);
   for (const TeamPlayer& tp : DrawOrder) {
     const SoccerPlayer& pl = m.Players[tp.team][tp.player];
@@ -394,7 +398,6 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
       p.drawEllipse(R(pl.X - 13, pl.Y - 3, pl.X + 13, pl.Y + 3));
     }
   }
-  // 13. The ball's shadow.
   {
     int b = -1;
     if (m.PowerShotFlying) {
@@ -409,34 +412,37 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
       p.drawEllipse(R(m.BallX - 3, b - 4, m.BallX + 4, b - 1));
     }
   }
-  // 14. The trail on the ground.
-  const auto drawTrail = [&](bool raised) {
-    if (!s.trailShown || s.replayFrame < 0) return;
-    const int count = static_cast<int>(s.trail.size());
-    for (int i = 0; i < count; ++i) {
-      const TrailFrame& f = s.trail[static_cast<std::size_t>(i)];
-      if (((f.state & 0x20) != 0) != raised) continue;
-      const int h = raised ? (f.state & 15) : (f.state & 3);
-      const bool newest = i == count - 1;
-      p.setPen(QPen(newest ? kRed : kFrame, newest ? 4 : 1));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(R(f.x - h - 9, f.y - h - 9, f.x + h + 10, f.y + h + 10));
-      const int number = raised ? 2 * std::min(h, 2) + (i % 2) : std::min(h, 2) * 2;
-      games::DrawSpriteAt(p, imlBall, number, f.x - 11, f.y - 11);
-    }
-  };
-  drawTrail(false);
-  // 15, 16. The ball and the players.
-  DrawPlayers(p, m, s);
-  // 17. The raised trail.
-  drawTrail(true);
-  // 18. The shot's fire.
+}
+
+// The shot's trail of the replay: on the ground, or raised (drawn over the
+// players).
+void SoccerScenePainter::DrawTrail(QPainter& p, const SoccerSceneState& s, bool raised) {
+  if (!s.trailShown || s.replayFrame < 0) return;
+  const int count = static_cast<int>(s.trail.size());
+  for (int i = 0; i < count; ++i) {
+    const TrailFrame& f = s.trail[static_cast<std::size_t>(i)];
+    if (((f.state & 0x20) != 0) != raised) continue;
+    const int h = raised ? (f.state & 15) : (f.state & 3);
+    const bool newest = i == count - 1;
+    p.setPen(QPen(newest ? kRed : kFrame, newest ? 4 : 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(R(f.x - h - 9, f.y - h - 9, f.x + h + 10, f.y + h + 10));
+    const int number = raised ? 2 * std::min(h, 2) + (i % 2) : std::min(h, 2) * 2;
+    games::DrawSpriteAt(p, imlBall, number, f.x - 11, f.y - 11);
+  }
+}
+
+// The shot's fire at its start.
+void SoccerScenePainter::DrawShotFire(QPainter& p, SoccerMatch& m) {
   if (m.TrailOn >= 0 && m.TrailStart.x > -999) {
     const int team = m.Possession.IsNone() ? 0 : m.Possession.team;
     games::DrawSpriteAt(p, imlFire, team, m.TrailStart.x - 15 + 11 - 11, m.TrailStart.y - 15);
     --m.TrailOn;
   }
-  // 19. The replay's red circle.
+}
+
+// The replay's red circle round the ball or the player nearest to it.
+void SoccerScenePainter::DrawReplayCircle(QPainter& p, const SoccerMatch& m, const SoccerSceneState& s) {
   if (m.ReplayPlaying && s.replayFrame >= 0 && s.replayFrame < 12) {
     p.setPen(QPen(kRed, 3));
     p.setBrush(Qt::NoBrush);
@@ -447,7 +453,10 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
       p.drawEllipse(R(n.X - 60, n.Y - 88, n.X + 60, n.Y + 32));
     }
   }
-  // 20. The keys of keyboard mode.
+}
+
+// The keys of keyboard mode beside the players and the goal.
+void SoccerScenePainter::DrawKeyboardKeys(QPainter& p, const SoccerMatch& m) {
   if (m.ControlMode == 1 && !m.Opening) {
     p.setFont(games::GameWindowFont(face_, 18));
     const QColor back = m.Possession.team == 0 ? kYellow : kSilver;
@@ -462,7 +471,11 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
       key(pl.X + 20, pl.Y - 85, QString::number(k));
     }
   }
-  // 21. The choices while the user is asked.
+}
+
+// The choices while the user is asked: the players, the goal and the power
+// shot.
+void SoccerScenePainter::DrawChoices(QPainter& p, const SoccerMatch& m, const SoccerOrders& orders) {
   if (m.UserChoosing) {
     p.setFont(games::GameWindowFont(face_, 18));
     const auto marker = [&](const QRect& r, bool ellipse, int choice, int tx, int ty, const QString& digit) {
@@ -487,16 +500,23 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
     const PixelRect& pw = orders.Buttons().power[0];
     marker(R(pw.left + 8, pw.top - 40, pw.left + 38, pw.top - 6), true, 7, pw.left + 17, pw.top - 35, "7");
   }
-  // 22. The through ball's chance.
+}
+
+// The through ball's chance beside the player nearest to the ball.
+void SoccerScenePainter::DrawThroughBallChance(QPainter& p, const SoccerMatch& m) {
   if (m.ThroughBallPending && !m.Possession.IsNone()) {
     const int team = m.Possession.team;
     const SoccerPlayer& n = m.Players[team][m.NearestToBall[team][0]];
     if (team == 1)
-      p.drawImage(n.X - 38, n.Y - 81, imChance1);
+      p.drawImage(n.X - 38, n.Y - 81, chancePictureLeft);
     else
-      p.drawImage(n.X + 26, n.Y - 81, imChance0);
+      p.drawImage(n.X + 26, n.Y - 81, chancePictureRight);
   }
-  // 23. Banners and pictures.
+}
+
+// The calls and banners of set pieces, offside, penalties and goals.
+void SoccerScenePainter::DrawCalls(QPainter& p, const SoccerMatch& m, const SoccerSceneState& s) {
+  const int W = m.P.W;
   static const char* kCalls[3] = {"ＰＫ", "ファール", "オフサイド"};
   const auto call = [&](int kind) { return QString::fromUtf8(kCalls[std::clamp(kind, 0, 2)]); };
   if (m.ReplayPlaying || s.timeTag == kPastReplay) {
@@ -516,7 +536,10 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
   } else if (m.AfterGoalTicks >= 0 && m.Winner < 0) {
     p.drawImage(W - 40 * m.AfterGoalTicks, 170, goalBanner);
   }
-  // 24. The opening card.
+}
+
+// The opening card: the contest notice, the caption and the credit.
+void SoccerScenePainter::DrawOpeningCard(QPainter& p, const SoccerSceneState& s, int W) {
   if (s.openingCard) {
     if (s.contest) {
       p.setFont(games::GameWindowFont(s.hubFace, 16));
@@ -542,6 +565,35 @@ void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const So
     p.setPen(QColor(0x80, 0, 0x80));
     TextOut(p, bx, byY, credit);
   }
+}
+
+void SoccerScenePainter::DrawSoccerScene(QImage& scene, SoccerMatch& m, const SoccerOrders& orders,
+                                         const SoccerSceneState& s) {
+  face_ = s.windowFace;
+  QPainter p(&scene);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  DrawHeader(p, m, s);
+  DrawGoals(p, m, orders);
+  DrawMarkings(p, m);
+  DrawButtons(p, m, orders);
+  // The scoreboard, the period bar and the goal list.
+  DrawScoreboard(p, m, s);
+  // The players farthest from the viewer come first.
+  FallenRect = m.Fallen.IsNone() ? PixelRect{} : FallenRectOf(m, m.Fallen);
+  DrawOrder = DepthOrder(m, FallenRect);
+  const bool flag = DrawOffsideLine(p, m);
+  DrawShadows(p, m, s, flag);
+  DrawTrail(p, s, false);
+  DrawPlayers(p, m, s);
+  DrawTrail(p, s, true);
+  DrawShotFire(p, m);
+  DrawReplayCircle(p, m, s);
+  DrawKeyboardKeys(p, m);
+  DrawChoices(p, m, orders);
+  DrawThroughBallChance(p, m);
+  DrawCalls(p, m, s);
+  DrawOpeningCard(p, s, m.P.W);
 }
 
 }  // namespace pm::soccer

@@ -29,7 +29,7 @@ struct SoccerSceneState {
   QColor headerColour = QColor(0, 255, 255);
   int timeTag = kSecondHalf;
   bool playersShown = true;  // cbPlayer
-  bool trailShown = false;   // cbKiseki enabled and checked
+  bool trailShown = false;   // shotTrailCheck enabled and checked
   bool contest = false;
   QString caption;
   QString hubFace = QStringLiteral("ＭＳ ゴシック");
@@ -69,10 +69,24 @@ class SoccerScenePainter {
   std::array<QImage, 7> fallenPictures;
 
   std::vector<QImage> imlBall, imlFire;
-  QImage PKBmp, imChance0, imChance1, goalBanner;
+  QImage PKBmp, chancePictureRight, chancePictureLeft, goalBanner;
 
  private:
   void ShowBanner(QPainter& p, const SoccerMatch& m, int kind, const QString& text);
+  // The steps of DrawSoccerScene.
+  void DrawHeader(QPainter& p, const SoccerMatch& m, const SoccerSceneState& s);
+  void DrawGoals(QPainter& p, SoccerMatch& m, const SoccerOrders& orders);
+  void DrawMarkings(QPainter& p, const SoccerMatch& m);
+  bool DrawOffsideLine(QPainter& p, const SoccerMatch& m);
+  void DrawShadows(QPainter& p, const SoccerMatch& m, const SoccerSceneState& s, bool flag);
+  void DrawTrail(QPainter& p, const SoccerSceneState& s, bool raised);
+  void DrawShotFire(QPainter& p, SoccerMatch& m);
+  void DrawReplayCircle(QPainter& p, const SoccerMatch& m, const SoccerSceneState& s);
+  void DrawKeyboardKeys(QPainter& p, const SoccerMatch& m);
+  void DrawChoices(QPainter& p, const SoccerMatch& m, const SoccerOrders& orders);
+  void DrawThroughBallChance(QPainter& p, const SoccerMatch& m);
+  void DrawCalls(QPainter& p, const SoccerMatch& m, const SoccerSceneState& s);
+  void DrawOpeningCard(QPainter& p, const SoccerSceneState& s, int W);
   void DrawButtons(QPainter& p, const SoccerMatch& m, const SoccerOrders& orders);
   void DrawScoreboard(QPainter& p, const SoccerMatch& m, const SoccerSceneState& s);
   void DrawPlayers(QPainter& p, SoccerMatch& m, const SoccerSceneState& s);

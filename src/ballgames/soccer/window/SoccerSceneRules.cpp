@@ -51,7 +51,7 @@ std::array<int, 14> DepthKeys(const SoccerMatch& m, const PixelRect& fallenRect)
       const SoccerPlayer& p = m.Players[t][k];
       int key = p.Y;
       if (k == 0) key += 20;
-      if (m.Possession.Is(t, k) && !m.CrossPending() && p.State != acSeriai) key += 6;
+      if (m.Possession.Is(t, k) && !m.CrossPending() && p.State != acDuel) key += 6;
       keys[static_cast<std::size_t>(7 * t + k)] = key;
     }
   if (!m.Fallen.IsNone()) {

@@ -35,7 +35,7 @@ const char* const kIndexFileName = "過去リプレイ_Index.txt";
 }  // namespace
 
 // The match's host: sounds through the hub's game sounds, the loop's pauses
-// as holds of Timer1, drawing and the end of the match through the window.
+// as holds of frameTimer, drawing and the end of the match through the window.
 class SoccerWindow::WindowHost : public SoccerHubHost {
  public:
   WindowHost(SoccerWindow& w, games::GameSounds& sounds) : SoccerHubHost(w.hub_.Hub, &sounds), w_(w) {}
@@ -45,10 +45,10 @@ class SoccerWindow::WindowHost : public SoccerHubHost {
   void DrawScene() override { w_.DrawSoccerScene(); }
   bool ListOpen() override {
     return (w_.cobTime->view() && w_.cobTime->view()->isVisible()) ||
-           (w_.cobSousa->view() && w_.cobSousa->view()->isVisible());
+           (w_.controlCombo->view() && w_.controlCombo->view()->isVisible());
   }
   void SetPitchCursor(bool block) override { w_.SetPitchCursor(block); }
-  void SetInterval(int ms) override { w_.Timer1->setInterval(ms); }
+  void SetInterval(int ms) override { w_.frameTimer->setInterval(ms); }
   bool ReplaysOn() override { return w_.cbReplay->isEnabled() && w_.cbReplay->isChecked(); }
   void ReportResult(const std::string& digits, int code) override {
     SoccerHubHost::ReportResult(digits, code);
@@ -69,7 +69,7 @@ class SoccerWindow::WindowPenalty : public PenaltyKickResolver {
       HeadlessPenaltyKick headless(w_.hub_.Draws(), w_.hub_.Hub);
       return headless.Resolve(kickingTeam);
     }
-    w_.Timer1->stop();
+    w_.frameTimer->stop();
     const auto used = [&](int t) { return w_.figures_[static_cast<std::size_t>(t)].Used(); };
     const std::vector<int> kickers = used(kickingTeam), keepers = used(1 - kickingTeam);
     const int kicker = kickers.empty() ? 0 : kickers.back();
@@ -107,11 +107,11 @@ SoccerWindow::SoccerWindow(games::GameHubWindow& hub, QWidget* parent)
 
   scene_ = QImage(kSceneWidth, kSceneHeight, QImage::Format_RGB32);
   scene_.fill(Qt::white);
-  imOmote = new games::ScenePaintBox(scene_, this);
-  imOmote->setObjectName("imOmote");
-  imOmote->setGeometry(0, 0, kSceneWidth, kSceneHeight);
-  imOmote->setMouseTracking(true);
-  imOmote->installEventFilter(this);
+  sceneBox = new games::ScenePaintBox(scene_, this);
+  sceneBox->setObjectName("imOmote");
+  sceneBox->setGeometry(0, 0, kSceneWidth, kSceneHeight);
+  sceneBox->setMouseTracking(true);
+  sceneBox->installEventFilter(this);
 
   const auto label = [this](const char* name, const QString& text, int x) {
     auto* l = new QLabel(text, this);
@@ -126,7 +126,7 @@ SoccerWindow::SoccerWindow(games::GameHubWindow& hub, QWidget* parent)
     c->installEventFilter(this);
     return c;
   };
-  Label1 = label("Label1", "試合時間", 8);
+  matchTimeCaption = label("Label1", "試合時間", 8);
   cobTime = new QComboBox(this);
   cobTime->setObjectName("cobTime");
   cobTime->addItems({"前半から", "後半から", "サドンデス", "過去リプレイ"});
@@ -148,47 +148,47 @@ SoccerWindow::SoccerWindow(games::GameHubWindow& hub, QWidget* parent)
   bbtOpenGoalFile->setAutoDefault(false);
   bbtOpenGoalFile->installEventFilter(this);
   cbReplaySpeed = check("cbReplaySpeed", "通常速度", 276, 96);
-  Label3 = label("Label3", "操作方法", 378);
-  cobSousa = new QComboBox(this);
-  cobSousa->setObjectName("cobSousa");
-  cobSousa->addItems({"マウス", "キーボード", "ときどき選択", "自動進行"});
-  cobSousa->setGeometry(448, 577, 130, 22);
-  cobSousa->installEventFilter(this);
-  Label4 = label("Label4", "表示", 592);
+  controlCaption = label("Label3", "操作方法", 378);
+  controlCombo = new QComboBox(this);
+  controlCombo->setObjectName("cobSousa");
+  controlCombo->addItems({"マウス", "キーボード", "ときどき選択", "自動進行"});
+  controlCombo->setGeometry(448, 577, 130, 22);
+  controlCombo->installEventFilter(this);
+  displayCaption = label("Label4", "表示", 592);
   cbPlayer = check("cbPlayer", "選手", 636, 60);
   cbPlayer->setChecked(true);
   cbReplay = check("cbReplay", "ﾘﾌﾟﾚｲ", 700, 64);
   cbReplay->setChecked(true);
-  cbKiseki = check("cbKiseki", "ｼｭｰﾄ軌跡", 767, 94);
-  bt2 = new QPushButton("bt2", this);
-  bt2->setObjectName("bt2");
-  bt2->setGeometry(8, kClientHeight - 3, 40, 22);
-  bt2->setAutoDefault(false);
+  shotTrailCheck = check("cbKiseki", "ｼｭｰﾄ軌跡", 767, 94);
+  formationTryButton = new QPushButton("bt2", this);
+  formationTryButton->setObjectName("bt2");
+  formationTryButton->setGeometry(8, kClientHeight - 3, 40, 22);
+  formationTryButton->setAutoDefault(false);
   // A button for trying out formations: it lies below the client area, and
   // its top strip would show as a stray line under the control row.
-  bt2->hide();
+  formationTryButton->hide();
   for (QWidget* w : {static_cast<QWidget*>(udOpenGoalFileDown), static_cast<QWidget*>(udOpenGoalFileUp)})
     w->installEventFilter(this);
   for (QWidget* w :
        std::initializer_list<QWidget*>{udOpenGoalFileDown, udOpenGoalFileUp, bbtOpenGoalFile, cbReplaySpeed})
     w->setEnabled(false);
   ud->setEnabled(false);
-  cbKiseki->setEnabled(cbReplay->isChecked());
+  shotTrailCheck->setEnabled(cbReplay->isChecked());
 
   connect(cobTime, &QComboBox::activated, this, [this] { cobTimeClick(true); });
-  connect(cobSousa, &QComboBox::activated, this, [this] { cobSousaChange(); });
+  connect(controlCombo, &QComboBox::activated, this, [this] { controlComboChange(); });
   connect(cbReplay, &QCheckBox::toggled, this, [this] { cbReplayClick(); });
   connect(cbReplaySpeed, &QCheckBox::toggled, this, [this] { cbReplaySpeedClick(); });
   connect(cbPlayer, &QCheckBox::toggled, this, [this] { DrawSoccerScene(); });
-  connect(bt2, &QPushButton::clicked, this, [this] { bt2Click(); });
+  connect(formationTryButton, &QPushButton::clicked, this, [this] { formationTryButtonClick(); });
   connect(bbtOpenGoalFile, &QPushButton::clicked, this, [this] { bbtOpenGoalFileClick(); });
   connect(udOpenGoalFileDown, &QToolButton::clicked, this, [this] { udOpenGoalFileClick(-1); });
   connect(udOpenGoalFileUp, &QToolButton::clicked, this, [this] { udOpenGoalFileClick(1); });
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(100);
-  connect(Timer1, &QTimer::timeout, this, &SoccerWindow::Timer1Timer);
+  frameTimer = new QTimer(this);
+  frameTimer->setObjectName("Timer1");
+  frameTimer->setInterval(100);
+  connect(frameTimer, &QTimer::timeout, this, &SoccerWindow::Timer1Timer);
 
   static const QColor kBands[3] = {QColor(0, 255, 255), QColor(255, 255, 0x80), QColor(0xC0, 255, 0xC0)};
   state_.headerColour = kBands[hub_.GameRandom(3)];
@@ -241,11 +241,11 @@ void SoccerWindow::FormShow() {
   games::CenterAboveTaskbar(*this);
   if (QScreen* s = screen())
     move(s->geometry().left() + (s->geometry().width() - frameGeometry().width()) / 2, y());
-  match_->ControlMode = cobSousa->currentIndex();
+  match_->ControlMode = controlCombo->currentIndex();
   const int option = cobTime->currentIndex();
   match_->StartMatch(option == kPastReplay ? kFirstHalf : option);
   cobTimeClick(false);
-  Timer1->start();
+  frameTimer->start();
   DrawSoccerScene();
   if (ShowSetupAtStart) QTimer::singleShot(0, this, [this] { cobTime->showPopup(); });
 }
@@ -253,12 +253,12 @@ void SoccerWindow::FormShow() {
 void SoccerWindow::Hold(int ms) {
   if (ended_ || paused_) return;
   if (ms <= 0) {
-    if (!Timer1->isActive()) Timer1->start();
+    if (!frameTimer->isActive()) frameTimer->start();
     return;
   }
-  Timer1->stop();
+  frameTimer->stop();
   QTimer::singleShot(ms, this, [this] {
-    if (!paused_ && !ended_ && !Timer1->isActive()) Timer1->start();
+    if (!paused_ && !ended_ && !frameTimer->isActive()) frameTimer->start();
   });
 }
 
@@ -286,7 +286,7 @@ void SoccerWindow::RunTicks(int n) {
 void SoccerWindow::DrawSoccerScene() {
   state_.timeTag = timeTag_;
   state_.playersShown = cbPlayer->isChecked();
-  state_.trailShown = cbKiseki->isEnabled() && cbKiseki->isChecked();
+  state_.trailShown = shotTrailCheck->isEnabled() && shotTrailCheck->isChecked();
   state_.contest = hub_.Hub.ContestGame;
   state_.caption = baseCaption_.isEmpty() ? windowTitle() : baseCaption_;
   state_.hubFace = hub_.Host().MainFontFace();
@@ -307,19 +307,19 @@ void SoccerWindow::DrawSoccerScene() {
   state_.sceneIndex = match_->SceneIndex;
   state_.scenePlaying = ScenePlaying;
   painter_.DrawSoccerScene(scene_, *match_, *orders_, state_);
-  imOmote->update();
+  sceneBox->update();
 }
 
 void SoccerWindow::SetPitchCursor(bool block) {
   if (PastReplayMode()) return;
   const bool no = block || (match_->ControlMode != 0 && !(match_->ControlMode == 2 && match_->UserChoosing));
   const Qt::CursorShape shape = no ? Qt::ForbiddenCursor : Qt::ArrowCursor;
-  if (imOmote->cursor().shape() != shape) imOmote->setCursor(shape);
+  if (sceneBox->cursor().shape() != shape) sceneBox->setCursor(shape);
 }
 
 void SoccerWindow::EndOfMatch(const std::string& /*digits*/, int code) {
   ended_ = true;
-  Timer1->stop();
+  frameTimer->stop();
   // The ring replay of a decided match is kept before the result window
   // shows, so that its link can offer the manual save.
   SaveRingReplay();
@@ -336,7 +336,7 @@ void SoccerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void SoccerWindow::FormClose() {
-  Timer1->stop();
+  frameTimer->stop();
   ended_ = true;
   if (PastReplayMode()) {
     done(kModalCancel);
@@ -361,17 +361,17 @@ void SoccerWindow::cobTimeClick(bool fromUser) {
     return;
   }
   if (index == kPastReplay && !QFileInfo::exists(replayFolder_ + "/" + kIndexFileName)) {
-    imOmote->setCursor(Qt::ArrowCursor);
+    sceneBox->setCursor(Qt::ArrowCursor);
     match_->Tick = 0;
-    const bool running = Timer1->isActive();
-    Timer1->stop();
+    const bool running = frameTimer->isActive();
+    frameTimer->stop();
     ShowNotice("リプレイファイルが見つかりません。");
-    if (running) Timer1->start();
+    if (running) frameTimer->start();
     if (fromUser) QTimer::singleShot(0, this, [this] { cobTime->showPopup(); });
     timeTag_ = kPastReplay;
     return;
   }
-  if (index == kPastReplay) imOmote->setCursor(Qt::ArrowCursor);
+  if (index == kPastReplay) sceneBox->setCursor(Qt::ArrowCursor);
   if (index != kPastReplay) match_->ApplyTimeOption(index);
   const bool past = index == kPastReplay;
   bbtOpenGoalFile->setEnabled(past);
@@ -386,20 +386,20 @@ void SoccerWindow::cobTimeClick(bool fromUser) {
   if (started_) DrawSoccerScene();
 }
 
-void SoccerWindow::cobSousaChange() {
+void SoccerWindow::controlComboChange() {
   match_->ResetTeam(0);
   match_->UserChoosing = 0;
   match_->AskedChoice = -1;
-  const int index = cobSousa->currentIndex();
+  const int index = controlCombo->currentIndex();
   match_->ControlMode = index;
   if (!InOpening() && hub_.Hub.ManualPlay && index >= 2) hub_.Hub.ManualPlay = 0;
 }
 
-void SoccerWindow::cbReplayClick() { cbKiseki->setEnabled(cbReplay->isChecked()); }
+void SoccerWindow::cbReplayClick() { shotTrailCheck->setEnabled(cbReplay->isChecked()); }
 
-void SoccerWindow::cbReplaySpeedClick() { Timer1->setInterval(cbReplaySpeed->isChecked() ? 107 : 200); }
+void SoccerWindow::cbReplaySpeedClick() { frameTimer->setInterval(cbReplaySpeed->isChecked() ? 107 : 200); }
 
-void SoccerWindow::bt2Click() {
+void SoccerWindow::formationTryButtonClick() {
   for (int t = 0; t < 2; ++t)
     for (int k = 1; k < 7; ++k) {
       if (match_->Possession.Is(t, k)) continue;
@@ -408,7 +408,7 @@ void SoccerWindow::bt2Click() {
   DrawSoccerScene();
 }
 
-void SoccerWindow::imOmoteMouseMove(int x, int y) {
+void SoccerWindow::sceneBoxMouseMove(int x, int y) {
   if (PastReplayMode()) {
     if (ScenePlaying) return;
     for (std::size_t i = 0; i < match_->GoalListRects.size(); ++i)
@@ -426,7 +426,7 @@ void SoccerWindow::imOmoteMouseMove(int x, int y) {
     DrawSoccerScene();
 }
 
-void SoccerWindow::imOmoteMouseDown(int x, int y) {
+void SoccerWindow::sceneBoxMouseDown(int x, int y) {
   if (PastReplayMode()) {
     SelectReplayScene(x, y);
     return;
@@ -436,8 +436,8 @@ void SoccerWindow::imOmoteMouseDown(int x, int y) {
 }
 
 void SoccerWindow::SimulatedClick(int x, int y) {
-  imOmoteMouseMove(x, y);
-  imOmoteMouseDown(x, y);
+  sceneBoxMouseMove(x, y);
+  sceneBoxMouseDown(x, y);
 }
 
 bool SoccerWindow::ComboListKey(int step) {
@@ -449,16 +449,16 @@ bool SoccerWindow::ComboListKey(int step) {
 }
 
 bool SoccerWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == imOmote) {
+  if (watched == sceneBox) {
     if (event->type() == QEvent::MouseMove) {
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      imOmoteMouseMove(at.x(), at.y());
+      sceneBoxMouseMove(at.x(), at.y());
       return false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
       auto* m = static_cast<QMouseEvent*>(event);
       if (m->button() == Qt::LeftButton)
-        imOmoteMouseDown(m->position().toPoint().x(), m->position().toPoint().y());
+        sceneBoxMouseDown(m->position().toPoint().x(), m->position().toPoint().y());
       return true;
     }
     return false;
@@ -484,11 +484,11 @@ void SoccerWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
       paused_ = !paused_;
       if (paused_) {
-        Timer1->stop();
+        frameTimer->stop();
         setWindowTitle(baseCaption_ + "  ※Pause※");
       } else {
         setWindowTitle(baseCaption_);
-        if (!ended_) Timer1->start();
+        if (!ended_) frameTimer->start();
       }
       return;
     case Qt::Key_Space:
@@ -540,8 +540,8 @@ void SoccerWindow::keyPressEvent(QKeyEvent* event) {
       if (shift) {
         hub_.FormKeyDown(*event);
       } else {
-        cobSousa->setCurrentIndex((cobSousa->currentIndex() + 1) % cobSousa->count());
-        cobSousaChange();
+        controlCombo->setCurrentIndex((controlCombo->currentIndex() + 1) % controlCombo->count());
+        controlComboChange();
       }
       return;
     case Qt::Key_F6:
@@ -554,7 +554,7 @@ void SoccerWindow::keyPressEvent(QKeyEvent* event) {
       if (cbReplay->isEnabled()) cbReplay->setChecked(!cbReplay->isChecked());
       return;
     case Qt::Key_F8:
-      if (cbKiseki->isEnabled()) cbKiseki->setChecked(!cbKiseki->isChecked());
+      if (shotTrailCheck->isEnabled()) shotTrailCheck->setChecked(!shotTrailCheck->isChecked());
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -602,13 +602,13 @@ void RegisterSoccer() {
         auto window = std::make_unique<SoccerWindow>(hub);
         window->setWindowTitle(QString::fromStdString(preset.caption));
         window->PlayerName = preset.playerName;
-        window->cobSousa->setCurrentIndex(preset.autoPlay ? 3 : 0);
+        window->controlCombo->setCurrentIndex(preset.autoPlay ? 3 : 0);
         window->cobTime->setCurrentIndex(preset.optionItem >= 0 ? preset.optionItem : kSecondHalf);
         window->ShowSetupAtStart = preset.openSettingsAtStart;
         hub.SetOpenLongGame(window.get());
         const int result = window->exec();
         hub.SetOpenLongGame(nullptr);
-        readBack.autoPlay = window->cobSousa->currentIndex() == 3;
+        readBack.autoPlay = window->controlCombo->currentIndex() == 3;
         return result == games::kModalYes  ? games::GameModal::Yes
                : result == games::kModalNo ? games::GameModal::No
                                            : games::GameModal::Cancel;

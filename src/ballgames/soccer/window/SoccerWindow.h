@@ -1,6 +1,6 @@
 #pragma once
 // "サッカー対決": the soccer window. The match (SoccerMatch) runs the game;
-// the window ticks it on Timer1 (107 ms in play, 200 ms in a replay), turns
+// the window ticks it on frameTimer (107 ms in play, 200 ms in a replay), turns
 // the loop's pauses into holds of the timer, hands the pupil's clicks and
 // keys to team 0's orders, shows penalty kicks in the penalty window and
 // paints the scene with SoccerScenePainter.
@@ -49,7 +49,7 @@ class SoccerWindow : public QDialog, public games::LongGameWindow {
   const std::array<TeamFigures, 2>& Figures() const { return figures_; }
   bool Paused() const { return paused_; }
 
-  // One tick of Timer1.
+  // One tick of frameTimer.
   void Timer1Timer();
   // Runs n loop steps at once, without the holds; penalty kicks are decided
   // without their window (shots, tests).
@@ -58,13 +58,13 @@ class SoccerWindow : public QDialog, public games::LongGameWindow {
 
   // Options.
   void cobTimeClick(bool fromUser = true);
-  void cobSousaChange();
+  void controlComboChange();
   void cbReplayClick();
   void cbReplaySpeedClick();
-  void bt2Click();
+  void formationTryButtonClick();
   // The mouse on the pitch, also the keys' simulated clicks.
-  void imOmoteMouseMove(int x, int y);
-  void imOmoteMouseDown(int x, int y);
+  void sceneBoxMouseMove(int x, int y);
+  void sceneBoxMouseDown(int x, int y);
   void SetPitchCursor(bool block);
 
   // LongGameWindow.
@@ -89,21 +89,21 @@ class SoccerWindow : public QDialog, public games::LongGameWindow {
   // The manual save's proposed name (empty: the default name).
   std::string SaveFileName;
 
-  QWidget* imOmote = nullptr;
-  QLabel* Label1 = nullptr;
+  QWidget* sceneBox = nullptr;
+  QLabel* matchTimeCaption = nullptr;
   QComboBox* cobTime = nullptr;
   QToolButton* udOpenGoalFileDown = nullptr;
   QToolButton* udOpenGoalFileUp = nullptr;
   QPushButton* bbtOpenGoalFile = nullptr;
   QCheckBox* cbReplaySpeed = nullptr;
-  QLabel* Label3 = nullptr;
-  QComboBox* cobSousa = nullptr;
-  QLabel* Label4 = nullptr;
+  QLabel* controlCaption = nullptr;
+  QComboBox* controlCombo = nullptr;
+  QLabel* displayCaption = nullptr;
   QCheckBox* cbPlayer = nullptr;
   QCheckBox* cbReplay = nullptr;
-  QCheckBox* cbKiseki = nullptr;
-  QPushButton* bt2 = nullptr;
-  QTimer* Timer1 = nullptr;
+  QCheckBox* shotTrailCheck = nullptr;
+  QPushButton* formationTryButton = nullptr;
+  QTimer* frameTimer = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -95,7 +95,7 @@ void SoccerWindow::ShowScene(int scene) {
     match_->SceneIndex = scene;
     match_->ApplyReplayFrame(true);
   }
-  Timer1->setInterval(cbReplaySpeed->isChecked() ? 107 : 200);
+  frameTimer->setInterval(cbReplaySpeed->isChecked() ? 107 : 200);
   DrawSoccerScene();
 }
 
@@ -108,7 +108,7 @@ void SoccerWindow::StartPastReplays() {
       match_->LoadGoalReplay(0)) {
     match_->ApplyReplayFrame(false);
   }
-  Timer1->setInterval(cbReplaySpeed->isChecked() ? 107 : 200);
+  frameTimer->setInterval(cbReplaySpeed->isChecked() ? 107 : 200);
   DrawSoccerScene();
 }
 
@@ -167,15 +167,15 @@ bool SoccerWindow::SelectReplayScene(int x, int y) {
   PlayGoalBgm();
   match_->ApplyReplayFrame(true);
   DrawSoccerScene();
-  if (Timer1->isActive()) Hold(1000);
+  if (frameTimer->isActive()) Hold(1000);
   return true;
 }
 
 void SoccerWindow::bbtOpenGoalFileClick() {
   if (!PastReplayMode()) return;
   match_->Opening = 0;
-  const bool running = Timer1->isActive();
-  Timer1->stop();
+  const bool running = frameTimer->isActive();
+  frameTimer->stop();
   OpenFileDialog dialog(this);
   dialog.Title = "過去リプレイの選択";
   dialog.InitialDir = replayFolder_.toStdString();
@@ -194,14 +194,14 @@ void SoccerWindow::bbtOpenGoalFileClick() {
   }
   replaysStarted_ = true;
   ShowScene(0);
-  if (running && !paused_) Timer1->start();
+  if (running && !paused_) frameTimer->start();
 }
 
 void SoccerWindow::udOpenGoalFileClick(int step) {
   if (!PastReplayMode()) return;
   match_->Opening = 0;
-  const bool running = Timer1->isActive();
-  Timer1->stop();
+  const bool running = frameTimer->isActive();
+  frameTimer->stop();
   const int wanted = ((ReplaySlot + step) % 30 + 30) % 30;
   const std::string found = FindRingFile(replayFolder_.toStdString(), wanted);
   // An empty slot changes nothing.
@@ -213,7 +213,7 @@ void SoccerWindow::udOpenGoalFileClick(int step) {
     replaysStarted_ = true;
     ShowScene(0);
   }
-  if (running && !paused_) Timer1->start();
+  if (running && !paused_) frameTimer->start();
 }
 
 void SoccerWindow::SceneKey(int step, bool shift) {

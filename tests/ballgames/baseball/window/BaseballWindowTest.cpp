@@ -53,7 +53,7 @@ struct BaseBallFixture {
     w->setWindowTitle("リーグ戦 野球対決");
     w->cbAuto->setChecked(automatic);
     w->show();
-    w->Timer1->stop();
+    w->frameTimer->stop();
     return w;
   }
 };
@@ -157,16 +157,16 @@ TEST(BaseballWindow, DigitsAndCellsChooseOnlyByHandAndOnce) {
   w->cbAutoClick();
   g.pendingChoice = kUnsetCell;
   const QRect eight = CourseCellRects()[8];
-  QTest::mouseClick(w->imOmote, Qt::LeftButton, {}, eight.center());
+  QTest::mouseClick(w->sceneBox, Qt::LeftButton, {}, eight.center());
   EXPECT_EQ(g.pendingChoice, 8);
   EXPECT_EQ(g.gridPhase, 1);
-  QTest::mouseClick(w->imOmote, Qt::LeftButton, {}, CourseCellRects()[2].center());
+  QTest::mouseClick(w->sceneBox, Qt::LeftButton, {}, CourseCellRects()[2].center());
   EXPECT_EQ(g.pendingChoice, 8);
   g.pendingChoice = kUnsetCell;
   QTest::keyClick(w.get(), Qt::Key_0);
   EXPECT_EQ(g.pendingChoice, 0);
   // The mouse marks the hovered cell while choosing by hand.
-  QTest::mouseMove(w->imOmote, CourseCellRects()[4].center());
+  QTest::mouseMove(w->sceneBox, CourseCellRects()[4].center());
   EXPECT_EQ(w->HoveredCell(), 4);
   f.CloseResultWindows();
   w->close();
@@ -191,22 +191,22 @@ TEST(BaseballWindow, AutomaticPlayOnceUsedLeavesTheManualFlagClear) {
 TEST(BaseballWindow, EscPausesAndPeriodTogglesTheTagUp) {
   BaseBallFixture f;
   auto w = f.Shown();
-  w->Timer1->start();
+  w->frameTimer->start();
   QTest::keyClick(w.get(), Qt::Key_Escape);
   EXPECT_EQ(w->windowTitle(), "リーグ戦 野球対決  ※Pause※");
-  EXPECT_FALSE(w->Timer1->isActive());
+  EXPECT_FALSE(w->frameTimer->isActive());
   QTest::keyClick(w.get(), Qt::Key_Escape);
   EXPECT_EQ(w->windowTitle(), "リーグ戦 野球対決");
-  EXPECT_TRUE(w->Timer1->isActive());
-  w->Timer1->stop();
+  EXPECT_TRUE(w->frameTimer->isActive());
+  w->frameTimer->stop();
   const int tag = w->Game().tagUpFlags[1];
   QTest::keyClick(w.get(), Qt::Key_Period);
   EXPECT_EQ(w->Game().tagUpFlags[1], tag ^ 1);
-  QTest::mouseClick(w->imOmote, Qt::LeftButton, {}, kTagUpBox.center());
+  QTest::mouseClick(w->sceneBox, Qt::LeftButton, {}, kTagUpBox.center());
   EXPECT_EQ(w->Game().tagUpFlags[1], tag);
   // The heading of the batting order switches its column.
   const bool averages = w->AveragesShown();
-  QTest::mouseClick(w->imOmote, Qt::LeftButton, {}, kOrderHeadingBox.center());
+  QTest::mouseClick(w->sceneBox, Qt::LeftButton, {}, kOrderHeadingBox.center());
   EXPECT_NE(w->AveragesShown(), averages);
   const bool data = w->cbData->isChecked();
   QTest::keyClick(w.get(), Qt::Key_F4);
@@ -242,7 +242,7 @@ TEST(BaseballWindow, AWholeGameEndsInTheResultWindowWithItsBattingData) {
       &f.hub, [&f] { return f.hub.OpenLongGame() != nullptr; },
       [&] {
         auto* w = dynamic_cast<BaseballWindow*>(f.hub.OpenLongGame());
-        w->Timer1->stop();
+        w->frameTimer->stop();
         EXPECT_EQ(w->cobInning->currentIndex(), 4);
         for (int i = 0; i < 60000 && w->isVisible(); ++i) w->RunTicks(1);
       });

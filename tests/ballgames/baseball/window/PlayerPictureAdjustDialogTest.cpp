@@ -62,7 +62,7 @@ TEST(PlayerPictureAdjustDialog, ArrowKeysStepWithinTheirRange) {
   EXPECT_EQ(d.Offsets()[0].glove[0].y, -24);
   for (int i = 0; i < 150; ++i) QTest::keyClick(&d, Qt::Key_Right);
   EXPECT_EQ(d.Offsets()[0].glove[0].x, 100);
-  for (int i = 0; i < 150; ++i) QTest::mouseClick(d.udVert[0]->less, Qt::LeftButton);
+  for (int i = 0; i < 150; ++i) QTest::mouseClick(d.udVertical[0]->less, Qt::LeftButton);
   EXPECT_EQ(d.Offsets()[0].glove[0].y, 100);
   // The picture shows the glove where it now is.
   EXPECT_EQ(d.Picture(0, 0).size(), QSize(110, 110));
@@ -75,7 +75,7 @@ TEST(PlayerPictureAdjustDialog, BackToTheStartKeepsTheArrowsAndMatchingCopiesThe
   EXPECT_EQ(d.Offsets()[0].glove[0].x, 22);
   QTest::mouseClick(d.btInit[0], Qt::LeftButton);
   EXPECT_EQ(d.Offsets()[0].glove[0].x, 19);
-  EXPECT_EQ(d.udHori[0]->Position(), 22);
+  EXPECT_EQ(d.udHorizontal[0]->Position(), 22);
   QTest::keyClick(&d, Qt::Key_Right);
   EXPECT_EQ(d.Offsets()[0].glove[0].x, 23) << "on from the control's position";
   QTest::mouseClick(d.btSame[0], Qt::LeftButton);
@@ -93,7 +93,7 @@ TEST(PlayerPictureAdjustDialog, CtrlCyclesThePicturesAndAltTurnsThePage) {
   QTest::keyClick(&d, Qt::Key_Control);
   EXPECT_EQ(d.SelectedPicture(), 0);
   QTest::keyClick(&d, Qt::Key_Alt);
-  EXPECT_EQ(d.pc1->currentIndex(), 1);
+  EXPECT_EQ(d.pageTabs->currentIndex(), 1);
   EXPECT_EQ(d.SelectedTeam(), 1);
   // The bat on the opponent's page, chosen by a click on its picture.
   QTest::mouseClick(d.im[1][4], Qt::LeftButton);
@@ -114,7 +114,7 @@ TEST(PlayerPictureAdjustDialog, EscKeepsTheGameAsItWasAndF4SavesAndMovesTheHands
   hub.Hub.GamePictureFolder = (dir.path() + "/").toStdString();
   BaseballWindow w(hub);
   w.show();
-  w.Timer1->stop();
+  w.frameTimer->stop();
   const HandPoints before = w.Game().hands;
   const std::array<int, 18> fields = OffsetFields(w.Game().offsets[1]);
   w.runPicAdjust = [](PlayerPictureAdjustDialog& d) {

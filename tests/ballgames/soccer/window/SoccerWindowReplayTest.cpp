@@ -57,10 +57,10 @@ struct ReplayFixture {
     auto w = std::make_unique<SoccerWindow>(hub);
     w->setWindowTitle("リーグ戦 サッカー対決");
     w->PlayerName = "たろう";
-    w->cobSousa->setCurrentIndex(control);
+    w->controlCombo->setCurrentIndex(control);
     w->cobTime->setCurrentIndex(time);
     w->show();
-    w->Timer1->stop();
+    w->frameTimer->stop();
     return w;
   }
   // A replay file of `scenes` goal scenes of `frames` frames each.
@@ -119,7 +119,7 @@ TEST(SoccerWindowReplay, AfterAGoalTheLastFramesPlaySlowlyAndHoldOnACall) {
   SoccerMatch& m = w->Match();
   w->RunTicks(1);
   ASSERT_EQ(m.ReplayPlaying, 1);
-  EXPECT_EQ(w->Timer1->interval(), 200);
+  EXPECT_EQ(w->frameTimer->interval(), 200);
   EXPECT_EQ(m.Ring.Cursor, 0) << "fewer than 71 frames: from the first";
   // The frame of the call (ball at 104) stays for seven ticks.
   int ticks = 0, onCall = 0;
@@ -131,7 +131,7 @@ TEST(SoccerWindowReplay, AfterAGoalTheLastFramesPlaySlowlyAndHoldOnACall) {
   EXPECT_EQ(onCall, 7);
   EXPECT_EQ(ticks, 20 + 6);
   EXPECT_EQ(m.ReplayPlaying, 0);
-  EXPECT_EQ(w->Timer1->interval(), 107) << "the next kick-off";
+  EXPECT_EQ(w->frameTimer->interval(), 107) << "the next kick-off";
   f.CloseResultWindows();
   w->close();
 }
@@ -190,7 +190,7 @@ TEST(SoccerWindowReplay, PastReplaysPlayTheNewestFileInALoopAndAClickChoosesASce
   EXPECT_TRUE(w->ScenePlaying);
   // A click on the second entry plays it.
   const PixelRect r = m.GoalListRects[1];
-  QTest::mouseClick(w->imOmote, Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
+  QTest::mouseClick(w->sceneBox, Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
   EXPECT_EQ(m.SceneIndex, 1);
   EXPECT_TRUE(w->ScenePlaying);
   EXPECT_EQ(m.Ring.StepCount, 1);

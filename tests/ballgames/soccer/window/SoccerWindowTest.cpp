@@ -58,10 +58,10 @@ struct SoccerFixture {
   std::unique_ptr<SoccerWindow> Shown(int control = 0, int time = kSecondHalf) {
     auto w = std::make_unique<SoccerWindow>(hub);
     w->setWindowTitle("リーグ戦 サッカー対決");
-    w->cobSousa->setCurrentIndex(control);
+    w->controlCombo->setCurrentIndex(control);
     w->cobTime->setCurrentIndex(time);
     w->show();
-    w->Timer1->stop();
+    w->frameTimer->stop();
     return w;
   }
 };
@@ -174,14 +174,14 @@ TEST(SoccerWindow, TheHubsAutoBoxStartsAutomaticPlayAndReadsTheLastModeBack) {
       [&] {
         auto* w = dynamic_cast<SoccerWindow*>(f.hub.OpenLongGame());
         ASSERT_NE(w, nullptr);
-        w->Timer1->stop();
-        EXPECT_EQ(w->cobSousa->currentIndex(), 3);
+        w->frameTimer->stop();
+        EXPECT_EQ(w->controlCombo->currentIndex(), 3);
         EXPECT_EQ(w->cobTime->currentIndex(), 1);
         PastOpening(*w);
         EXPECT_EQ(f.hub.Hub.ManualPlay, 0);
         // "マウス" later does not make the game a manual one again.
-        w->cobSousa->setCurrentIndex(0);
-        w->cobSousaChange();
+        w->controlCombo->setCurrentIndex(0);
+        w->controlComboChange();
         EXPECT_EQ(w->Match().ControlMode, 0);
         EXPECT_EQ(f.hub.Hub.ManualPlay, 0);
         checked = true;
@@ -251,8 +251,8 @@ TEST(SoccerWindow, DigitKeysClickAtThePlayersAndSevenIsThePowerShot) {
   QTest::keyClick(w.get(), Qt::Key_7);
   EXPECT_EQ(m.PowerShotMark[0], 0);
   // Automatic play takes no orders.
-  w->cobSousa->setCurrentIndex(3);
-  w->cobSousaChange();
+  w->controlCombo->setCurrentIndex(3);
+  w->controlComboChange();
   m.Possession = {0, 5};
   QTest::keyClick(w.get(), Qt::Key_7);
   EXPECT_EQ(m.PowerShotMark[0], 0);
@@ -270,28 +270,28 @@ TEST(SoccerWindow, FunctionKeysToggleOnlyEnabledBoxesAndEscPauses) {
   QTest::keyClick(w.get(), Qt::Key_F6);
   EXPECT_FALSE(w->cbPlayer->isChecked());
   QTest::keyClick(w.get(), Qt::Key_F8);
-  EXPECT_TRUE(w->cbKiseki->isChecked());
+  EXPECT_TRUE(w->shotTrailCheck->isChecked());
   QTest::keyClick(w.get(), Qt::Key_F7);
   EXPECT_FALSE(w->cbReplay->isChecked());
-  EXPECT_FALSE(w->cbKiseki->isEnabled());
+  EXPECT_FALSE(w->shotTrailCheck->isEnabled());
   QTest::keyClick(w.get(), Qt::Key_F8);
-  EXPECT_TRUE(w->cbKiseki->isChecked()) << "disabled: unchanged";
+  EXPECT_TRUE(w->shotTrailCheck->isChecked()) << "disabled: unchanged";
   QTest::keyClick(w.get(), Qt::Key_F5);
-  EXPECT_EQ(w->cobSousa->currentIndex(), 1);
+  EXPECT_EQ(w->controlCombo->currentIndex(), 1);
   EXPECT_EQ(w->Match().ControlMode, 1);
   QTest::keyClick(w.get(), Qt::Key_F5, Qt::ShiftModifier);
   EXPECT_EQ(f.host.volumeKeys, 1);
   QTest::keyClick(w.get(), Qt::Key_F1);
   EXPECT_EQ(f.host.helps, 1);
-  w->Timer1->start();
+  w->frameTimer->start();
   QTest::keyClick(w.get(), Qt::Key_Escape);
   EXPECT_EQ(w->windowTitle(), "リーグ戦 サッカー対決  ※Pause※");
-  EXPECT_FALSE(w->Timer1->isActive());
+  EXPECT_FALSE(w->frameTimer->isActive());
   EXPECT_TRUE(w->isVisible());
   QTest::keyClick(w.get(), Qt::Key_Escape);
   EXPECT_EQ(w->windowTitle(), "リーグ戦 サッカー対決");
-  EXPECT_TRUE(w->Timer1->isActive());
-  w->Timer1->stop();
+  EXPECT_TRUE(w->frameTimer->isActive());
+  w->frameTimer->stop();
   f.CloseResultWindows();
   w->close();
 }

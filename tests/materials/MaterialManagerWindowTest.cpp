@@ -24,7 +24,7 @@
 namespace pm {
 namespace {
 
-TEST(FolderSeiriWindow, SingleSelectListPassesWithAFocusedItemSilently) {
+TEST(MaterialManagerWindow, SingleSelectListPassesWithAFocusedItemSilently) {
   test::MaterialFolder f;
   MaterialManagerHost host;
   host.paths = DataPaths::ForProgramFolder(f.path());
@@ -34,13 +34,14 @@ TEST(FolderSeiriWindow, SingleSelectListPassesWithAFocusedItemSilently) {
   form.FormShow();
   form.show();
   MessageTestHook hook;
-  form.lbox4A->SetItems({"a.txt === b.txt", "c.txt === d.txt"});
-  EXPECT_FALSE(form.CheckFileSelection(form.lbox4A, true, true, true));  // no focused item: silent
-  form.lbox4A->setCurrentRow(1);
-  EXPECT_TRUE(form.CheckFileSelection(form.lbox4A, true, true, true));
+  form.otherNameTwinsList->SetItems({"a.txt === b.txt", "c.txt === d.txt"});
+  EXPECT_FALSE(
+      form.CheckFileSelection(form.otherNameTwinsList, true, true, true));  // no focused item: silent
+  form.otherNameTwinsList->setCurrentRow(1);
+  EXPECT_TRUE(form.CheckFileSelection(form.otherNameTwinsList, true, true, true));
   EXPECT_TRUE(hook.records().empty());
-  form.SetPage(form.ts4);
-  form.SetPage(form.ts5);
+  form.SetPage(form.duplicateCodesPage);
+  form.SetPage(form.operationsPage);
   ASSERT_GE(guide.size(), 2u);
   EXPECT_EQ(guide[guide.size() - 2], std::make_pair(0xA0200, 4));
   EXPECT_EQ(guide.back(), std::make_pair(0xA0200, 5));
@@ -48,28 +49,29 @@ TEST(FolderSeiriWindow, SingleSelectListPassesWithAFocusedItemSilently) {
 
 // At creation list B gets its mode texts without a scan; the page's first
 // showing scans.
-TEST(FolderSeiriWindow, ListBTextsAtCreationWithoutAScan) {
+TEST(MaterialManagerWindow, ListBTextsAtCreationWithoutAScan) {
   test::MaterialFolder f;
   f.Touch("テスト素材/画像/unused.jpg");
   MaterialManagerHost host;
   host.paths = DataPaths::ForProgramFolder(f.path());
   MaterialManagerWindow form(host, nullptr);
-  EXPECT_EQ(form.rb2B->text(), QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"));
-  EXPECT_TRUE(form.lbox2B->toolTip().startsWith(
+  EXPECT_EQ(form.unusedMaterialsRadio->text(), QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"));
+  EXPECT_TRUE(form.unusedMaterialsList->toolTip().startsWith(
       QStringLiteral("保存されている素材ファイルのうち，どのテストでも使われていない素材ファイル")));
-  EXPECT_EQ(form.lbox2B->count(), 0);
-  EXPECT_EQ(form.PageTag(form.ts2), 0);
-  EXPECT_TRUE(form.rb2Test->isChecked());
+  EXPECT_EQ(form.unusedMaterialsList->count(), 0);
+  EXPECT_EQ(form.PageTag(form.unmatchedPage), 0);
+  EXPECT_TRUE(form.missingTestsRadio->isChecked());
   form.FormShow();
   form.show();
-  form.SetPage(form.ts2);
-  EXPECT_EQ(form.lbox2B->Items(), std::vector<std::string>{"画像\\unused.jpg"});
-  EXPECT_GE(form.rb2B->minimumWidth(), MaterialManagerWindow::RadioCaptionWidth(form.rb2B));
+  form.SetPage(form.unmatchedPage);
+  EXPECT_EQ(form.unusedMaterialsList->Items(), std::vector<std::string>{"画像\\unused.jpg"});
+  EXPECT_GE(form.unusedMaterialsRadio->minimumWidth(),
+            MaterialManagerWindow::RadioCaptionWidth(form.unusedMaterialsRadio));
 }
 
 // The parcel password is typed into a masked box; No to the question that
 // follows imports nothing.
-TEST(FolderSeiriWindow, ParcelPasswordTypedMasked) {
+TEST(MaterialManagerWindow, ParcelPasswordTypedMasked) {
   test::MaterialFolder source, f;
   source.WriteTest("テスト/new.txt", "2DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD,t:1,1,0\r\nq[a]\r\n");
   test::WriteParcel(
@@ -84,9 +86,9 @@ TEST(FolderSeiriWindow, ParcelPasswordTypedMasked) {
   AttachParcelCommands(form);
   form.FormShow();
   form.show();
-  form.ShowFolderInPane(form.mdlb1, f.file("小包ファイル"), f.file("小包ファイル/p.clz"));
-  form.mflb1->setFocus();
-  form.mflb1Enter();
+  form.ShowFolderInPane(form.folderListA, f.file("小包ファイル"), f.file("小包ファイル/p.clz"));
+  form.fileListA->setFocus();
+  form.fileListAEnter();
   MessageTestHook boxes;
   boxes.answerQuestionsOnly(true);
   boxes.answerUnansweredWith(MsgResult::No);
@@ -114,7 +116,7 @@ TEST(FolderSeiriWindow, ParcelPasswordTypedMasked) {
 // Every folder the panes show is written with the platform's "/": the
 // program folder at the root of each folder list, and the opened folder
 // above each file list with its whole path as the hint.
-TEST(FolderSeiriWindow, FoldersShowWithTheSlashOfThePlatform) {
+TEST(MaterialManagerWindow, FoldersShowWithTheSlashOfThePlatform) {
   test::MaterialFolder f;
   MaterialManagerHost host;
   host.paths = DataPaths::ForProgramFolder(f.path());
@@ -124,16 +126,16 @@ TEST(FolderSeiriWindow, FoldersShowWithTheSlashOfThePlatform) {
   form.show();
   const QString root = QString::fromStdString(f.path());
   const QString name = QFileInfo(root).fileName();
-  form.mdlb1->OpenFolder(f.file("テスト素材/画像"));
-  form.mdlb2->OpenFolder(f.file("テスト"));
+  form.folderListA->OpenFolder(f.file("テスト素材/画像"));
+  form.folderListB->OpenFolder(f.file("テスト"));
   struct Case {
     const char* what;
     QString shown;
     QString expected;
   };
   for (const Case& c :
-       {Case{"pane A's root", form.mdlb1->item(0)->text(), QStringLiteral("▼ ") + root},
-        Case{"pane B's root", form.mdlb2->item(0)->text(), QStringLiteral("▼ ") + root},
+       {Case{"pane A's root", form.folderListA->item(0)->text(), QStringLiteral("▼ ") + root},
+        Case{"pane B's root", form.folderListB->item(0)->text(), QStringLiteral("▼ ") + root},
         Case{"pane A's folder", form.lbMoveFrom->text(), name + QStringLiteral("/テスト素材/画像")},
         Case{"pane A's hint", form.lbMoveFrom->toolTip(), root + QStringLiteral("/テスト素材/画像")},
         Case{"pane B's folder", form.lbMoveDest->text(), name + QStringLiteral("/テスト")},

@@ -23,7 +23,7 @@ struct RenameItem {
 RenameItem LoadRenameItem(const std::string& folder, const std::string& itemText);
 
 // The nine digit boxes cb11 ... cb33 (part, then left, inner, right).
-struct RenbanDigitBoxes {
+struct SerialDigitBoxes {
   bool box[3][3] = {{false, false, true}, {false, false, false}, {false, false, false}};
 };
 
@@ -35,16 +35,17 @@ std::string StripDigitRuns(const std::string& part, bool left, bool inner, bool 
 int FindStarRun(const std::string& text);
 // The pattern with "?" as the old part and the longest star run, every
 // occurrence, as k with at least that many digits.
-std::string ApplyRenbanPattern(const std::string& pattern, const std::string& oldPart, int k);
+std::string ApplySerialPattern(const std::string& pattern, const std::string& oldPart, int k);
 // The new name (folder part + head + content + numbering + extension) of
 // item number k (from 1).
-std::string RenbanNewName(const RenameItem& item, int k, const std::string& ed1, const std::string& ed2,
-                          const std::string& ed3, const RenbanDigitBoxes& boxes);
+std::string SerialNewName(const RenameItem& item, int k, const std::string& headPatternEdit,
+                          const std::string& bodyPatternEdit, const std::string& numberingPatternEdit,
+                          const SerialDigitBoxes& boxes);
 
-enum class RenbanSort { ItemName, FileName, Extension, Created };
-void SortRenameItems(std::vector<RenameItem>& items, RenbanSort by);
+enum class RenameSortKey { ItemName, FileName, Extension, Created };
+void SortRenameItems(std::vector<RenameItem>& items, RenameSortKey by);
 // The item's row text: folder part + name + extension.
-std::string RenbanRowText(const RenameItem& item);
+std::string RenameRowText(const RenameItem& item);
 // Replaces every occurrence (letter case counts) in the names of every item,
 // or of the item `only` alone when it is not -1 (-2: no item at all).
 void ReplaceInNames(std::vector<RenameItem>& items, const std::string& from, const std::string& to, int only);

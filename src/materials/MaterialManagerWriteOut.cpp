@@ -57,7 +57,7 @@ void MaterialEditorLink::AppendToTestPage(const std::string& text) {
 
 // --- write-out -----------------------------------------------------------------
 
-void MaterialManagerWindow::btKakidasiClick() {
+void MaterialManagerWindow::btWriteOutClick() {
   PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
@@ -111,7 +111,7 @@ void MaterialManagerWindow::btKakidasiClick() {
   UndoEditorText = kept;
   UndoKind = 8;
   btUndo->setEnabled(true);
-  UndoPage = ts5;
+  UndoPage = operationsPage;
   SaveViewState();
 }
 
@@ -249,12 +249,13 @@ void MaterialManagerWindow::btOpenClick() {
 }
 
 void MaterialManagerWindow::btOpenFolderClick() {
-  QWidget* page = pc1->currentWidget();
+  QWidget* page = pageTabs->currentWidget();
   std::string folder;
-  if (page == ts5)
-    folder = (rb5_3->isChecked() || rb5_4->isChecked()) ? mflb2->Directory() : mflb1->Directory();
-  else if (page == tsK)
-    folder = mflbK1->Directory();
+  if (page == operationsPage)
+    folder = (folderRadioB->isChecked() || fileRadioB->isChecked()) ? fileListB->Directory()
+                                                                    : fileListA->Directory();
+  else if (page == testCheckPage)
+    folder = checkTestList->Directory();
   if (folder.empty() || !QFileInfo(Q(folder)).isDir()) folder = host_.paths.ProgramFolder;
   const bool opened = !folder.empty() && QFileInfo(Q(folder)).isDir() &&
                       (host_.openFolder ? host_.openFolder(folder)
@@ -270,16 +271,16 @@ void MaterialManagerWindow::btWebClick() {
 
 void MaterialManagerWindow::btTestAClick() {
   const std::string test = editor_->TestFilePath();
-  if (!test.empty()) ShowFolderInPane(mdlb1, {}, test);
-  mflb1->setFocus();
-  mflb1Enter();
+  if (!test.empty()) ShowFolderInPane(folderListA, {}, test);
+  fileListA->setFocus();
+  fileListAEnter();
 }
 
 void MaterialManagerWindow::btTestBClick() {
   const std::string test = editor_->TestFilePath();
-  if (!test.empty()) ShowFolderInPane(mdlb2, {}, test);
-  mflb2->setFocus();
-  mflb2Enter();
+  if (!test.empty()) ShowFolderInPane(folderListB, {}, test);
+  fileListB->setFocus();
+  fileListBEnter();
 }
 
 namespace {
@@ -305,38 +306,38 @@ std::string FocusedFile(const PaneFileList* list) {
 }  // namespace
 
 void MaterialManagerWindow::SwapPanes(bool aFirst) {
-  const int focusA = mdlb1->FocusedRow(), focusB = mdlb2->FocusedRow();
-  const std::vector<bool> statesA = SelectionStates(mflb1), statesB = SelectionStates(mflb2);
-  const std::string folderA = mdlb1->CurrentFolder(), folderB = mdlb2->CurrentFolder();
-  const std::string fileA = FocusedFile(mflb1), fileB = FocusedFile(mflb2);
+  const int focusA = folderListA->FocusedRow(), focusB = folderListB->FocusedRow();
+  const std::vector<bool> statesA = SelectionStates(fileListA), statesB = SelectionStates(fileListB);
+  const std::string folderA = folderListA->CurrentFolder(), folderB = folderListB->CurrentFolder();
+  const std::string fileA = FocusedFile(fileListA), fileB = FocusedFile(fileListB);
   QRadioButton* active = GetCheckedPageRadio();
   if (aFirst) {
-    ShowFolderInPane(mdlb1, folderB, fileB);
-    ShowFolderInPane(mdlb2, folderA, fileA);
+    ShowFolderInPane(folderListA, folderB, fileB);
+    ShowFolderInPane(folderListB, folderA, fileA);
   } else {
-    ShowFolderInPane(mdlb2, folderA, fileA);
-    ShowFolderInPane(mdlb1, folderB, fileB);
+    ShowFolderInPane(folderListB, folderA, fileA);
+    ShowFolderInPane(folderListA, folderB, fileB);
   }
-  ApplySelectionStates(mflb1, statesB);
-  ApplySelectionStates(mflb2, statesA);
-  QWidget* counterpart = active == rb5_1   ? static_cast<QWidget*>(mdlb2)
-                         : active == rb5_2 ? static_cast<QWidget*>(mflb2)
-                         : active == rb5_3 ? static_cast<QWidget*>(mdlb1)
-                                           : static_cast<QWidget*>(mflb1);
+  ApplySelectionStates(fileListA, statesB);
+  ApplySelectionStates(fileListB, statesA);
+  QWidget* counterpart = active == folderRadioA   ? static_cast<QWidget*>(folderListB)
+                         : active == fileRadioA   ? static_cast<QWidget*>(fileListB)
+                         : active == folderRadioB ? static_cast<QWidget*>(folderListA)
+                                                  : static_cast<QWidget*>(fileListA);
   counterpart->setFocus();
-  mdlb1->SetFocusedRow(focusB);
-  mdlb2->SetFocusedRow(focusA);
+  folderListA->SetFocusedRow(focusB);
+  folderListB->SetFocusedRow(focusA);
 }
 
 void MaterialManagerWindow::btAToBClick() {
   // Ａ⇔Ｂ puts pane B at pane A's place first, then pane A at B's.
   SwapPanes(false);
-  mdlb1Enter();
+  folderListAEnter();
 }
 
 void MaterialManagerWindow::btBToAClick() {
   SwapPanes(true);
-  mdlb2Enter();
+  folderListBEnter();
 }
 
 void MaterialManagerWindow::MakePaneLikeOther(int pane) {
@@ -349,9 +350,9 @@ void MaterialManagerWindow::MakePaneLikeOther(int pane) {
   mine->setFocus();
   mine->SetFocusedRow(other->FocusedRow());
   if (pane == 1)
-    mdlb1Enter();
+    folderListAEnter();
   else
-    mdlb2Enter();
+    folderListBEnter();
 }
 
 void MaterialManagerWindow::btAisBClick() { MakePaneLikeOther(1); }

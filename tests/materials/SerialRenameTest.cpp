@@ -1,4 +1,4 @@
-// The serial renaming: the pattern table through pelmora-dev renban, the
+// The serial renaming: the pattern table through pelmora-dev serialRename, the
 // logic's digit strips and sorts, and the window's OK checks, replacement,
 // dragging and sorting by file times.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 #include "foundation/platform/Messages.h"
 #include "materials/MaterialsTestSupport.h"
-#include "materials/RenbanNames.h"
+#include "materials/SerialRenameNames.h"
 #include "materials/SerialRenameWindow.h"
 
 namespace pm {
@@ -22,15 +22,15 @@ namespace {
 
 using test::MaterialFolder;
 
-std::vector<std::string> Renban(const QStringList& patterns, const std::string& names,
-                                const QString& boxes = {}) {
+std::vector<std::string> SerialRename(const QStringList& patterns, const std::string& names,
+                                      const QString& boxes = {}) {
   QStringList args{"renban"};
   args << patterns;
   if (!boxes.isEmpty()) args << "--boxes" << boxes;
   return test::RunPelmoraDev(args, names);
 }
 
-TEST(Renban, PatternTable) {
+TEST(SerialRename, PatternTable) {
   struct Case {
     const char* name;
     QStringList patterns;
@@ -76,17 +76,17 @@ TEST(Renban, PatternTable) {
        {"AAA\\BBB\\01 c.txt", "02 d.txt"}},
       {"empty patterns", {"-", "-", "-"}, {}, "x.txt\n", {".txt"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Renban(c.patterns, c.input, c.boxes), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(SerialRename(c.patterns, c.input, c.boxes), c.expected) << c.name;
   std::string hundred;
   for (int i = 0; i < 100; ++i) hundred += "f" + std::to_string(i) + ".txt\n";
-  const auto out = Renban({"**", "-", "-"}, hundred);
+  const auto out = SerialRename({"**", "-", "-"}, hundred);
   ASSERT_EQ(out.size(), 100u);
   EXPECT_EQ(out[0], "01 .txt");
   EXPECT_EQ(out[98], "99 .txt");
   EXPECT_EQ(out[99], "100 .txt");
 }
 
-TEST(Renban, StripsAndStarRuns) {
+TEST(SerialRename, StripsAndStarRuns) {
   EXPECT_EQ(StripDigitRuns("01a02b03", true, false, false), "a02b03");
   EXPECT_EQ(StripDigitRuns("01a02b03", false, false, true), "01a02b");
   EXPECT_EQ(StripDigitRuns("01a02b03", false, true, false), "01ab03");
@@ -94,10 +94,10 @@ TEST(Renban, StripsAndStarRuns) {
   EXPECT_EQ(StripDigitRuns("123", true, true, true), "");
   EXPECT_EQ(FindStarRun("a**b***c*"), 3);
   EXPECT_EQ(FindStarRun(std::string(120, '*')), 99);
-  EXPECT_EQ(ApplyRenbanPattern("?-**", "x", 7), "x-07");
+  EXPECT_EQ(ApplySerialPattern("?-**", "x", 7), "x-07");
 }
 
-struct RenbanWindow : ::testing::Test {
+struct SerialRenameWindowTest : ::testing::Test {
   MaterialFolder f;
   SerialRenameWindow form;
   MessageTestHook hook;
@@ -108,7 +108,7 @@ struct RenbanWindow : ::testing::Test {
   }
 };
 
-TEST_F(RenbanWindow, OkWithAnExistingTargetSelectsThatRow) {
+TEST_F(SerialRenameWindowTest, OkWithAnExistingTargetSelectsThatRow) {
   Load({"a.txt", "b.txt", "01 b.txt"});
   form.SetPatterns("?**", "?", "?");
   form.btRenameClick();
@@ -116,19 +116,19 @@ TEST_F(RenbanWindow, OkWithAnExistingTargetSelectsThatRow) {
   f.Touch("A/02 b.txt");
   EXPECT_FALSE(form.btOKClick());
   EXPECT_TRUE(hook.saw("すでに存在するファイルがあります。"));
-  EXPECT_TRUE(form.lbox2->item(1)->isSelected());
-  EXPECT_FALSE(form.lbox2->item(0)->isSelected());
+  EXPECT_TRUE(form.newNamesList->item(1)->isSelected());
+  EXPECT_FALSE(form.newNamesList->item(0)->isSelected());
 }
 
-TEST_F(RenbanWindow, ASeparatorTypedByHandIsRefusedAndItsRowSelected) {
+TEST_F(SerialRenameWindowTest, ASeparatorTypedByHandIsRefusedAndItsRowSelected) {
   Load({"a.txt", "b.txt"});
   form.btRenameClick();
-  form.lbox2->setCurrentRow(1);
+  form.newNamesList->setCurrentRow(1);
   form.edEdit->setText("sub\\x.jpg");
   form.btEditClick();
   EXPECT_FALSE(form.btOKClick());
   EXPECT_TRUE(hook.saw("ファイル名に，文字 \\ を使うことはできません。"));
-  EXPECT_TRUE(form.lbox2->item(1)->isSelected());
+  EXPECT_TRUE(form.newNamesList->item(1)->isSelected());
   form.edEdit->setText("00x.jpg");
   form.btEditClick();
   EXPECT_FALSE(form.btOKClick());
@@ -139,38 +139,38 @@ TEST_F(RenbanWindow, ASeparatorTypedByHandIsRefusedAndItsRowSelected) {
   EXPECT_TRUE(form.btOKClick());
 }
 
-TEST_F(RenbanWindow, ReplacementSelectOnlyWithoutARowAndItsUndo) {
+TEST_F(SerialRenameWindowTest, ReplacementSelectOnlyWithoutARowAndItsUndo) {
   Load({"cat1.txt", "cat2.txt"});
-  form.edRep1->setText("cat");
-  form.edRep2->setText("dog");
+  form.replaceFromEdit->setText("cat");
+  form.replaceToEdit->setText("dog");
   form.cbRepSelectOnly->setChecked(true);
-  form.lbox1->setCurrentRow(-1);
+  form.oldNamesList->setCurrentRow(-1);
   form.btRepClick();
   EXPECT_EQ(form.Items()[0].name, "cat1");
   form.cbRepSelectOnly->setChecked(false);
   form.btRepClick();
-  EXPECT_EQ(form.lbox1->item(1)->text().toStdString(), "dog2.txt");
+  EXPECT_EQ(form.oldNamesList->item(1)->text().toStdString(), "dog2.txt");
   form.btRepUndoClick();
-  EXPECT_EQ(form.lbox1->item(0)->text().toStdString(), "cat1.txt");
-  EXPECT_EQ(form.lbox1->item(1)->text().toStdString(), "cat2.txt");
+  EXPECT_EQ(form.oldNamesList->item(0)->text().toStdString(), "cat1.txt");
+  EXPECT_EQ(form.oldNamesList->item(1)->text().toStdString(), "cat2.txt");
 }
 
-TEST_F(RenbanWindow, DraggingTheSecondRowOntoTheFourth) {
+TEST_F(SerialRenameWindowTest, DraggingTheSecondRowOntoTheFourth) {
   Load({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"});
   QApplication::processEvents();
-  QWidget* view = form.lbox1->viewport();
-  const QPoint from = form.lbox1->visualItemRect(form.lbox1->item(1)).center();
-  const QPoint to = form.lbox1->visualItemRect(form.lbox1->item(3)).center();
+  QWidget* view = form.oldNamesList->viewport();
+  const QPoint from = form.oldNamesList->visualItemRect(form.oldNamesList->item(1)).center();
+  const QPoint to = form.oldNamesList->visualItemRect(form.oldNamesList->item(3)).center();
   QTest::mousePress(view, Qt::LeftButton, {}, from);
   QTest::mouseMove(view, to);
   QTest::mouseRelease(view, Qt::LeftButton, {}, to);
   std::vector<std::string> order;
   for (const RenameItem& item : form.Items()) order.push_back(item.itemText);
   EXPECT_EQ(order, (std::vector<std::string>{"a.txt", "c.txt", "d.txt", "b.txt", "e.txt"}));
-  EXPECT_EQ(form.lbox1->item(3)->text().toStdString(), "b.txt");
+  EXPECT_EQ(form.oldNamesList->item(3)->text().toStdString(), "b.txt");
 }
 
-TEST_F(RenbanWindow, SortByCreationUsesTheFileTimes) {
+TEST_F(SerialRenameWindowTest, SortByCreationUsesTheFileTimes) {
   Load({"y.txt", "x.txt"});
   form.LoadRenameItems(f.file("A/"), {"y.txt", "x.txt", "gone.txt"});
   const QFileInfo y(QString::fromStdString(f.file("A/y.txt")));
@@ -180,16 +180,16 @@ TEST_F(RenbanWindow, SortByCreationUsesTheFileTimes) {
   // The sort follows those times, older first, whatever the names.
   std::vector<RenameItem> items = form.Items();
   items[0].created = 300, items[1].created = 100, items[2].created = 200;
-  SortRenameItems(items, RenbanSort::Created);
+  SortRenameItems(items, RenameSortKey::Created);
   EXPECT_EQ(items[0].itemText, "x.txt");
   EXPECT_EQ(items[1].itemText, "gone.txt");
   EXPECT_EQ(items[2].itemText, "y.txt");
-  form.rb2->setChecked(true);
+  form.sortByFileNameRadio->setChecked(true);
   form.btSortClick();
-  EXPECT_EQ(form.lbox1->item(0)->text().toStdString(), "gone.txt");
+  EXPECT_EQ(form.oldNamesList->item(0)->text().toStdString(), "gone.txt");
 }
 
-TEST(RenbanSession, ThreeFilesRenamedInOneOperationAndUndone) {
+TEST(SerialRenameSession, ThreeFilesRenamedInOneOperationAndUndone) {
   MaterialFolder f;
   for (const char* n : {"a.txt", "b.txt", "c.txt"}) f.Touch(std::string("A/") + n);
   const auto out = test::RunSession(f,

@@ -54,73 +54,74 @@ void MaterialManagerWindow::cobShowInfoChange() {
   const DataPaths& p = host_.paths;
   const int kind = CheckFolderKind();
   const std::string root = TestFolderOfKind(p, kind);
-  mdlbK->SetRootDirectory(root);
-  bbTestEdit->setIcon(MaterialGlyph(kind == 0   ? MaterialGlyphKind::TestEdit0
-                                    : kind == 1 ? MaterialGlyphKind::TestEdit1
-                                                : MaterialGlyphKind::TestEdit2));
+  checkFolderList->SetRootDirectory(root);
+  bbTestEdit->setIcon(MaterialGlyph(kind == 0   ? MaterialGlyphKind::EditTest
+                                    : kind == 1 ? MaterialGlyphKind::EditDraftTest
+                                                : MaterialGlyphKind::EditScratchPage));
   const QString word = kind == 0   ? QStringLiteral("テスト")
                        : kind == 1 ? QStringLiteral("作りかけ")
                                    : QStringLiteral("ちょい置き");
   rbTest->setText(word);
-  lbTest->setText(QStringLiteral("%1の情報").arg(word));
+  testInfoCaption->setText(QStringLiteral("%1の情報").arg(word));
   bbTestEdit->setText(QStringLiteral("この%1を開く").arg(word));
   const QString hint =
       QStringLiteral("「") + cobShowInfo->currentText() +
       QStringLiteral(
           "」フォルダにあるフォルダの一覧です。フォルダを選択すると，そのフォルダにあるテストを，テスト一覧に表示します。");
-  mdlbK->setToolTip(hint);
-  mdlbK->setStatusTip(hint);
-  mdlbK->OpenFolder(root);
+  checkFolderList->setToolTip(hint);
+  checkFolderList->setStatusTip(hint);
+  checkFolderList->OpenFolder(root);
   ClearTestCheckInfo(true);
-  mdlbK->setFocus();
+  checkFolderList->setFocus();
 }
 
-void MaterialManagerWindow::mdlbKClick() { ClearTestCheckInfo(true); }
+void MaterialManagerWindow::checkFolderListClick() { ClearTestCheckInfo(true); }
 
-void MaterialManagerWindow::mflbK1Change() {
-  if (mflbK1->hasFocus()) ShowTestCheckInfo();
+void MaterialManagerWindow::checkTestListChange() {
+  if (checkTestList->hasFocus()) ShowTestCheckInfo();
 }
 
-void MaterialManagerWindow::mflbK1Click() {
-  if (mflbK1->FocusedRow() == 0) ShowTestCheckInfo();
+void MaterialManagerWindow::checkTestListClick() {
+  if (checkTestList->FocusedRow() == 0) ShowTestCheckInfo();
 }
 
 void MaterialManagerWindow::ClearTestCheckInfo(bool labels) {
   rbShowInfo->setText(QStringLiteral("記述されている素材ファイル名"));
-  lboxK2->SetItems({});
+  checkMaterialList->SetItems({});
   MaterialListFolder.clear();
   // The opened folder from the folder kind's own folder on, shortened to
   // the label's width.
-  const std::string current = mdlbK->CurrentFolder();
-  const std::string parent = FolderPart(mdlbK->RootDirectory());
+  const std::string current = checkFolderList->CurrentFolder();
+  const std::string parent = FolderPart(checkFolderList->RootDirectory());
   std::string shown = current;
   if (!parent.empty() && current.size() > parent.size() + 1 &&
       SameNameText(current.substr(0, parent.size()), parent))
     shown = current.substr(parent.size() + 1);
-  const int width = std::max(40, lbDirK1->width());
-  lbDirK1->setText(lbDirK1->fontMetrics().elidedText(Q(ScreenPath(shown)), Qt::ElideMiddle, width));
-  SetAreaColour(pn1_4, ButtonFace());
+  const int width = std::max(40, checkFolderLabel->width());
+  checkFolderLabel->setText(
+      checkFolderLabel->fontMetrics().elidedText(Q(ScreenPath(shown)), Qt::ElideMiddle, width));
+  SetAreaColour(testInfoPanel, ButtonFace());
   btCorrectTest->setEnabled(false);
   if (!labels) return;
-  lbFN2->setText(QStringLiteral("テスト名 ="));
-  lbCreate->setText(QStringLiteral("作成日時 ="));
-  lbLastWrite->setText(QStringLiteral("更新日時 ="));
-  lbMon->setText(QStringLiteral("問題数 ="));
-  lbFuri->setText(QStringLiteral("ふりがなファイル："));
-  lbPic->setText(QStringLiteral("画像ファイル："));
-  lbSnd->setText(QStringLiteral("音声ファイル："));
-  lbCode->setText(QStringLiteral("テストコード重複 ="));
-  for (QLabel* l : {lbFuri, lbPic, lbSnd, lbCode}) {
+  testNameLabel->setText(QStringLiteral("テスト名 ="));
+  createdLabel->setText(QStringLiteral("作成日時 ="));
+  writtenLabel->setText(QStringLiteral("更新日時 ="));
+  questionCountLabel->setText(QStringLiteral("問題数 ="));
+  furiganaLabel->setText(QStringLiteral("ふりがなファイル："));
+  picturesLabel->setText(QStringLiteral("画像ファイル："));
+  soundsLabel->setText(QStringLiteral("音声ファイル："));
+  twinsLabel->setText(QStringLiteral("テストコード重複 ="));
+  for (QLabel* l : {furiganaLabel, picturesLabel, soundsLabel, twinsLabel}) {
     l->show();
     l->adjustSize();
   }
-  for (QPushButton* b : {btFuri, btPic, btSnd, btCode}) b->hide();
+  for (QPushButton* b : {furiganaButton, picturesButton, soundsButton, twinsButton}) b->hide();
 }
 
 void MaterialManagerWindow::ShowTestCheckInfo() {
-  const int row = mflbK1->FocusedRow();
-  if (mflbK1->count() == 0 || row < 0) return;
-  const std::string path = mflbK1->Directory() + "/" + mflbK1->ItemText(row);
+  const int row = checkTestList->FocusedRow();
+  if (checkTestList->count() == 0 || row < 0) return;
+  const std::string path = checkTestList->Directory() + "/" + checkTestList->ItemText(row);
   if (!QFileInfo(Q(path)).isFile()) return;
   const int kind = CheckFolderKind();
   std::string text;
@@ -143,22 +144,23 @@ void MaterialManagerWindow::ShowTestCheckInfo() {
   if (kind != 2) {
     // The search disables the pages meanwhile, which takes the focus from
     // the test list; the list gets it back, so the keys go on walking it.
-    const bool focused = mflbK1->hasFocus();
+    const bool focused = checkTestList->hasFocus();
     std::vector<std::string> names;
     FindDuplicateTestCodes(&names);
-    if (focused) mflbK1->setFocus();
+    if (focused) checkTestList->setFocus();
     twins = !names.empty();
     for (const std::string& n : names) MaterialInfoTexts[3] += QuotedEntry(n) + ",";
   }
 
-  lbFN2->setText(QStringLiteral("テスト名 = ") + QFileInfo(Q(path)).completeBaseName() +
-                 QStringLiteral("  "));
+  testNameLabel->setText(QStringLiteral("テスト名 = ") + QFileInfo(Q(path)).completeBaseName() +
+                         QStringLiteral("  "));
   std::string created, written;
   FormatFileTime(path, FileTimeKind::Creation, created, true);
   FormatFileTime(path, FileTimeKind::LastWrite, written, true);
-  lbCreate->setText(QStringLiteral("作成日時 = ") + Q(created));
-  lbLastWrite->setText(QStringLiteral("更新日時 = ") + Q(written));
-  lbMon->setText(QStringLiteral("問題数 = 全 %1，回答 %2").arg(counts.questions).arg(counts.answerable));
+  createdLabel->setText(QStringLiteral("作成日時 = ") + Q(created));
+  writtenLabel->setText(QStringLiteral("更新日時 = ") + Q(written));
+  questionCountLabel->setText(
+      QStringLiteral("問題数 = 全 %1，回答 %2").arg(counts.questions).arg(counts.answerable));
 
   const DataPaths& p = host_.paths;
   struct Kind {
@@ -168,11 +170,11 @@ void MaterialManagerWindow::ShowTestCheckInfo() {
     int ok, ng;
     std::string folder;
   } kinds[] = {
-      {lbFuri, btFuri, "ふりがなファイル：OK=%1 (NG=%2)", counts.furiganaOK, counts.furiganaNG,
+      {furiganaLabel, furiganaButton, "ふりがなファイル：OK=%1 (NG=%2)", counts.furiganaOK, counts.furiganaNG,
        p.FuriganaFolder},
-      {lbPic, btPic, "画像ファイル：OK=%1 (NG=%2)", counts.picturesOK, counts.picturesNG,
+      {picturesLabel, picturesButton, "画像ファイル：OK=%1 (NG=%2)", counts.picturesOK, counts.picturesNG,
        p.MaterialsFolder + "/画像"},
-      {lbSnd, btSnd, "音声ファイル：OK=%1 (NG=%2)", counts.soundsOK, counts.soundsNG,
+      {soundsLabel, soundsButton, "音声ファイル：OK=%1 (NG=%2)", counts.soundsOK, counts.soundsNG,
        p.MaterialsFolder + "/音声"},
   };
   for (int i = 0; i < 3; ++i) {
@@ -189,24 +191,24 @@ void MaterialManagerWindow::ShowTestCheckInfo() {
     PlaceCheckButton(k.label, k.button);
   }
   if (kind == 2) {
-    lbCode->hide();
-    btCode->hide();
+    twinsLabel->hide();
+    twinsButton->hide();
   } else {
-    lbCode->setText(QStringLiteral("テストコード重複 = ") +
-                    (twins ? QStringLiteral("あり") : QStringLiteral("なし")));
-    lbCode->show();
-    lbCode->adjustSize();
+    twinsLabel->setText(QStringLiteral("テストコード重複 = ") +
+                        (twins ? QStringLiteral("あり") : QStringLiteral("なし")));
+    twinsLabel->show();
+    twinsLabel->adjustSize();
     if (twins) {
-      MaterialInfoTexts[3] = QuotedEntry(lbCode->text().toStdString()) + "," +
+      MaterialInfoTexts[3] = QuotedEntry(twinsLabel->text().toStdString()) + "," +
                              ShownPath(ProgramRelativePath(p, p.TestsFolder)) + "," + MaterialInfoTexts[3];
-      PlaceCheckButton(lbCode, btCode);
+      PlaceCheckButton(twinsLabel, twinsButton);
     } else {
-      btCode->hide();
+      twinsButton->hide();
     }
   }
   ClearTestCheckInfo(false);
   if (counts.Missing() > 0) {
-    SetAreaColour(pn1_4, kMissingColour);
+    SetAreaColour(testInfoPanel, kMissingColour);
     btCorrectTest->setEnabled(true);
   }
 }
@@ -220,21 +222,22 @@ void MaterialManagerWindow::ShowMaterialInfoList(int index) {
   while (!items.empty() && items.back().empty()) items.pop_back();
   if (items.size() < 2) return;
   MaterialListFolder = items[1];
-  lboxK2->SetItems(std::vector<std::string>(items.begin() + 2, items.end()));
-  lboxK2->FitHorizontalExtent();
+  checkMaterialList->SetItems(std::vector<std::string>(items.begin() + 2, items.end()));
+  checkMaterialList->FitHorizontalExtent();
   static const char* const captions[] = {"記述されているふりがなファイル名", "記述されている画像ファイル名",
                                          "記述されている音声ファイル名", "テストコードが重複しているテスト"};
   rbShowInfo->setText(QString::fromUtf8(captions[index]));
 }
 
 void MaterialManagerWindow::bbTestEditClick() {
-  const int row = mflbK1->FocusedRow();
-  const std::string name = row >= 0 && mflbK1->IsSelected(row) ? mflbK1->ItemText(row) : std::string();
+  const int row = checkTestList->FocusedRow();
+  const std::string name =
+      row >= 0 && checkTestList->IsSelected(row) ? checkTestList->ItemText(row) : std::string();
   if (QFileInfo(Q(name)).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) != 0) {
     ShowMessage(MsgKind::Warning, "開くことができません。", MsgButtons::Ok, Beep::Information);
     return;
   }
-  editor_->OpenFileInEditor(mflbK1->Directory() + "/" + name, CheckFolderKind());
+  editor_->OpenFileInEditor(checkTestList->Directory() + "/" + name, CheckFolderKind());
 }
 
 }  // namespace pm

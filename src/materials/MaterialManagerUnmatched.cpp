@@ -72,20 +72,20 @@ void MaterialManagerWindow::RunPageScan(const std::string& title, Scan scan) {
     });
   } catch (...) {
     progress({});
-    pc1->setEnabled(true);
+    pageTabs->setEnabled(true);
     throw;
   }
   progress({});
-  pc1->setEnabled(true);
+  pageTabs->setEnabled(true);
 }
 
 void MaterialManagerWindow::ListTestsWithMissingMaterials() {
-  const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+  const int kind = std::clamp(unmatchedFolderCombo->currentIndex(), 0, 2);
   static const char* const words[] = {"テスト", "作りかけテスト", "ちょい置き"};
   const QString word = QString::fromUtf8(words[kind]);
-  rb2Test->setText(QStringLiteral("Ａ.素材ファイルが見つからない") + word);
-  rb2Test->setMinimumWidth(RadioCaptionWidth(rb2Test));
-  lbox2Test->setToolTip(
+  missingTestsRadio->setText(QStringLiteral("Ａ.素材ファイルが見つからない") + word);
+  missingTestsRadio->setMinimumWidth(RadioCaptionWidth(missingTestsRadio));
+  missingTestsList->setToolTip(
       QStringLiteral(
           "素材ファイルが見つからない（記述されている素材ファイル名が，保存されている素材ファイルと対応していない）") +
       word + QStringLiteral("の一覧です。項目を選択して（複数可），右の［") + btCorrectTest->text() +
@@ -95,20 +95,20 @@ void MaterialManagerWindow::ListTestsWithMissingMaterials() {
                 : word + QStringLiteral("を手動で選択して，Ａ.の一覧に追加します。"));
   const int bit = 0x10 << kind;
   std::string& cache = UnmatchedListCache[static_cast<std::size_t>(3 + kind)];
-  if (PageTag(ts2) & bit) {
-    lbox2Test->SetItems(CacheLines(cache));
+  if (PageTag(unmatchedPage) & bit) {
+    missingTestsList->SetItems(CacheLines(cache));
     return;
   }
   const DataPaths& p = host_.paths;
-  pc1->setEnabled(false);
-  lbox2Test->clear();
+  pageTabs->setEnabled(false);
+  missingTestsList->clear();
   RunPageScan("「" + std::string(words[kind]) + "」フォルダを確認しています", [&](const auto& report) {
     const std::vector<std::string> lines = TestsWithMissingMaterials(
         TestFolderOfKind(p, kind), static_cast<CheckedFileKind>(kind), p, editor_->TestVersion(), report);
-    lbox2Test->SetItems(lines);
-    lbox2Test->FitHorizontalExtent();
+    missingTestsList->SetItems(lines);
+    missingTestsList->FitHorizontalExtent();
     cache = CacheText(lines);
-    SetPageTag(ts2, PageTag(ts2) | bit);
+    SetPageTag(unmatchedPage, PageTag(unmatchedPage) | bit);
   });
 }
 
@@ -117,108 +117,111 @@ int MaterialManagerWindow::RadioCaptionWidth(const QRadioButton* radio) {
 }
 
 void MaterialManagerWindow::ListUnmatchedMaterials() {
-  if (cb2B->isChecked()) {
+  if (nameMatchCheck->isChecked()) {
     ListNameMatchedMaterials();
     return;
   }
-  if (PageTag(ts2) & 1)
+  if (PageTag(unmatchedPage) & 1)
     ShowUnusedMaterials();
   else
     ListUnusedMaterials();
 }
 
 void MaterialManagerWindow::ListUnusedMaterials() {
-  pc1->setEnabled(false);
-  lbox2B->clear();
+  pageTabs->setEnabled(false);
+  unusedMaterialsList->clear();
   RunPageScan("「テスト素材」フォルダを確認しています", [&](const auto& report) {
     UnusedMaterialsCache = CacheText(UnusedMaterials(host_.paths, report));
-    SetPageTag(ts2, PageTag(ts2) | 1);
+    SetPageTag(unmatchedPage, PageTag(unmatchedPage) | 1);
     ShowUnusedMaterials();
   });
 }
 
 void MaterialManagerWindow::ShowUnusedMaterials() {
   const std::vector<std::string> unused = CacheLines(UnusedMaterialsCache);
-  const std::vector<int> chosen = lbox2Test->SelectedRows();
+  const std::vector<int> chosen = missingTestsList->SelectedRows();
   if (chosen.empty()) {
-    lbox2B->SetItems(unused);
-    lbox2B->FitHorizontalExtent();
+    unusedMaterialsList->SetItems(unused);
+    unusedMaterialsList->FitHorizontalExtent();
     return;
   }
   // The unused materials whose file name the chosen tests mention; one that
   // two tests name is listed twice.
-  const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+  const int kind = std::clamp(unmatchedFolderCombo->currentIndex(), 0, 2);
   const DataPaths& p = host_.paths;
   const std::string folder = TestFolderOfKind(p, kind);
   std::vector<std::string> lines;
   for (int row : chosen) {
-    const std::string text = ReadListedTest(kind, folder + "/" + FileSystemPath(lbox2Test->ItemText(row)));
+    const std::string text =
+        ReadListedTest(kind, folder + "/" + FileSystemPath(missingTestsList->ItemText(row)));
     if (text.empty()) continue;
     const QString t = QString::fromStdString(text);
     for (const std::string& u : unused)
       if (t.contains(QString::fromStdString(FileNamePart(FileSystemPath(u))))) lines.push_back(u);
   }
-  lbox2B->SetItems(lines);
-  lbox2B->FitHorizontalExtent();
+  unusedMaterialsList->SetItems(lines);
+  unusedMaterialsList->FitHorizontalExtent();
 }
 
-void MaterialManagerWindow::bt2BClick() {
-  if (cb2B->isChecked()) {
-    const int kind = std::clamp(cob2->currentIndex(), 0, 2);
-    SetPageTag(ts2, PageTag(ts2) & ~(2 << kind));
+void MaterialManagerWindow::unusedUpdateButtonClick() {
+  if (nameMatchCheck->isChecked()) {
+    const int kind = std::clamp(unmatchedFolderCombo->currentIndex(), 0, 2);
+    SetPageTag(unmatchedPage, PageTag(unmatchedPage) & ~(2 << kind));
     ListNameMatchedMaterials();
-  } else if (PageTag(ts2) & 1) {
+  } else if (PageTag(unmatchedPage) & 1) {
     ShowUnusedMaterials();
   } else {
     ListUnusedMaterials();
   }
-  FocusPageList(rb2B);
+  FocusPageList(unusedMaterialsRadio);
 }
 
-void MaterialManagerWindow::cb2BClick() {
+void MaterialManagerWindow::nameMatchCheckClick() {
   const QString caption = btCorrectTest->text();
-  if (cb2B->isChecked()) {
-    rb2B->setText(QStringLiteral("Ｂ.［Ａ.…］に記述されている素材ファイル名と，名前が同じ素材ファイル"));
-    lbox2B->setToolTip(
+  if (nameMatchCheck->isChecked()) {
+    unusedMaterialsRadio->setText(
+        QStringLiteral("Ｂ.［Ａ.…］に記述されている素材ファイル名と，名前が同じ素材ファイル"));
+    unusedMaterialsList->setToolTip(
         QStringLiteral(
             "保存されている素材ファイルのうち，［Ａ.…］で選択されている項目の本文に記述されている素材ファイル名と，名前は同じでフォルダ部分が異なる素材ファイルを表示します。右の［") +
         caption + QStringLiteral("］ﾎﾞﾀﾝで処理できます。"));
   } else {
-    rb2B->setText(QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"));
-    lbox2B->setToolTip(
+    unusedMaterialsRadio->setText(QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"));
+    unusedMaterialsList->setToolTip(
         QStringLiteral(
             "保存されている素材ファイルのうち，どのテストでも使われていない素材ファイルを表示します。項目を選択して（複数可），右の［") +
         caption + QStringLiteral("］ﾎﾞﾀﾝで処理できます。"));
   }
-  rb2B->setMinimumWidth(RadioCaptionWidth(rb2B));
+  unusedMaterialsRadio->setMinimumWidth(RadioCaptionWidth(unusedMaterialsRadio));
   ListUnmatchedMaterials();
-  FocusPageList(rb2B);
+  FocusPageList(unusedMaterialsRadio);
 }
 
 void MaterialManagerWindow::ListNameMatchedMaterials() {
-  const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+  const int kind = std::clamp(unmatchedFolderCombo->currentIndex(), 0, 2);
   const int bit = 2 << kind;
   std::string& cache = UnmatchedListCache[static_cast<std::size_t>(kind)];
-  if (PageTag(ts2) & bit) {
-    lbox2B->SetItems(CacheLines(cache));
+  if (PageTag(unmatchedPage) & bit) {
+    unusedMaterialsList->SetItems(CacheLines(cache));
     return;
   }
-  pc1->setEnabled(false);
-  lbox2B->clear();
+  pageTabs->setEnabled(false);
+  unusedMaterialsList->clear();
   RunPageScan("「テスト素材」フォルダを確認しています", [&](const auto& report) {
     const DataPaths& p = host_.paths;
     std::string base = p.MaterialsFolder;
     while (!base.empty() && base.back() == '/') base.pop_back();
     std::vector<std::string> materials;
     ListFilesRecursive(base, "jpg,bmp,mp3,wav,fri", materials, true);
-    std::vector<int> chosen = lbox2Test->SelectedRows();
+    std::vector<int> chosen = missingTestsList->SelectedRows();
     if (chosen.empty())
-      for (int i = 0; i < lbox2Test->count(); ++i) chosen.push_back(i);
+      for (int i = 0; i < missingTestsList->count(); ++i) chosen.push_back(i);
     const std::string folder = TestFolderOfKind(p, kind);
     std::vector<std::string> lines;
     int done = 0;
     for (int row : chosen) {
-      const std::string text = ReadListedTest(kind, folder + "/" + FileSystemPath(lbox2Test->ItemText(row)));
+      const std::string text =
+          ReadListedTest(kind, folder + "/" + FileSystemPath(missingTestsList->ItemText(row)));
       if (text.empty()) continue;
       const QString t = QString::fromStdString(text);
       for (std::size_t k = materials.size(); k-- > 0;) {
@@ -228,50 +231,51 @@ void MaterialManagerWindow::ListNameMatchedMaterials() {
       }
       report(++done, static_cast<int>(chosen.size()));
     }
-    lbox2B->SetItems(lines);
-    lbox2B->FitHorizontalExtent();
+    unusedMaterialsList->SetItems(lines);
+    unusedMaterialsList->FitHorizontalExtent();
     cache = CacheText(lines);
-    SetPageTag(ts2, PageTag(ts2) | bit);
+    SetPageTag(unmatchedPage, PageTag(unmatchedPage) | bit);
   });
 }
 
 void MaterialManagerWindow::btCorrectTestClick() {
-  if (pc1->currentWidget() == tsK)
+  if (pageTabs->currentWidget() == testCheckPage)
     CorrectCheckedTest();
-  else if (pc1->currentWidget() == ts2)
+  else if (pageTabs->currentWidget() == unmatchedPage)
     CorrectUnmatchedTests();
 }
 
-void MaterialManagerWindow::cob2Change() {
+void MaterialManagerWindow::unmatchedFolderComboChange() {
   ListTestsWithMissingMaterials();
   ListUnmatchedMaterials();
-  if (MyOpenDialog1) MyOpenDialog1->FileName.clear();
-  FocusPageList(rb2Test);
+  if (openDialog_) openDialog_->FileName.clear();
+  FocusPageList(missingTestsRadio);
 }
 
 void MaterialManagerWindow::btForceOpenClick() {
-  const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+  const int kind = std::clamp(unmatchedFolderCombo->currentIndex(), 0, 2);
   const DataPaths& p = host_.paths;
   std::string folder = TestFolderOfKind(p, kind);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (!MyOpenDialog1) {
-    MyOpenDialog1 = new OpenFileDialog(this);
-    MyOpenDialog1->setObjectName(QStringLiteral("MyOpenDialog1"));
-    MyOpenDialog1->Filter = "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
-    MyOpenDialog1->AllowMultiSelect = true;
+  if (!openDialog_) {
+    openDialog_ = new OpenFileDialog(this);
+    openDialog_->setObjectName(QStringLiteral("MyOpenDialog1"));
+    openDialog_->Filter = "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
+    openDialog_->AllowMultiSelect = true;
   }
-  MyOpenDialog1->Title = cob2->currentText().toStdString() + "を追加";
-  MyOpenDialog1->InitialDir = folder + "/";
-  if (!MyOpenDialog1->Execute()) return;
+  openDialog_->Title = unmatchedFolderCombo->currentText().toStdString() + "を追加";
+  openDialog_->InitialDir = folder + "/";
+  if (!openDialog_->Execute()) return;
   const QDir base(Q(folder));
-  for (const std::string& file : MyOpenDialog1->Files) {
+  for (const std::string& file : openDialog_->Files) {
     const std::string line = ShownPath(base.relativeFilePath(Q(file)).toStdString());
-    lbox2Test->addItem(Q(line));
-    lbox2Test->SetSelected(lbox2Test->count() - 1, true);
+    missingTestsList->addItem(Q(line));
+    missingTestsList->SetSelected(missingTestsList->count() - 1, true);
   }
-  lbox2Test->FitHorizontalExtent();
-  if (lbox2Test->count() > 0) lbox2Test->scrollToItem(lbox2Test->item(lbox2Test->count() - 1));
-  FocusPageList(rb2Test);
+  missingTestsList->FitHorizontalExtent();
+  if (missingTestsList->count() > 0)
+    missingTestsList->scrollToItem(missingTestsList->item(missingTestsList->count() - 1));
+  FocusPageList(missingTestsRadio);
 }
 
 namespace {
@@ -309,8 +313,8 @@ bool WriteCorrectedTest(MaterialEditorLink& editor, const std::string& content, 
 }  // namespace
 
 void MaterialManagerWindow::CorrectUnmatchedTests() {
-  const std::vector<int> tests = lbox2Test->SelectedRows();
-  const std::vector<int> materials = lbox2B->SelectedRows();
+  const std::vector<int> tests = missingTestsList->SelectedRows();
+  const std::vector<int> materials = unusedMaterialsList->SelectedRows();
   if (tests.empty() || materials.empty()) {
     ShowMessage(MsgKind::Warning,
                 !materials.empty() ? "「Ａ.…」で，素材ファイル名の記述を修正するテストを選択して下さい。"
@@ -320,18 +324,18 @@ void MaterialManagerWindow::CorrectUnmatchedTests() {
   }
   if (!AskYesNo(
           "［Ａ.…］の本文の記述を修正します。いいですか。\r\n\r\n※［Ａ.…］の本文に記述されている素材ファイル名（名前部分だけ。フォルダ部分は含まない。）と，\r\n同じ名前の素材ファイルが［Ｂ.…］で選択されている場合に，両者が対応するように修正します。\r\n\r\n※記述されている素材ファイル名を１つずつ確認しながら修正したいときや，\r\n記述されている素材ファイル名と，対応する素材ファイルの名前が異なるときは，\r\n［" +
-          pc1->tabText(1).trimmed().toStdString() + "］ページで修正することができます。"))
+          pageTabs->tabText(1).trimmed().toStdString() + "］ページで修正することができます。"))
     return;
   UndoSources.clear();
   UndoTargets.clear();
   CorrectedTests.clear();
-  std::vector<bool> recorded(static_cast<std::size_t>(lbox2B->count()), false);
-  const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+  std::vector<bool> recorded(static_cast<std::size_t>(unusedMaterialsList->count()), false);
+  const int kind = std::clamp(unmatchedFolderCombo->currentIndex(), 0, 2);
   const DataPaths& p = host_.paths;
   const std::string folder = TestFolderOfKind(p, kind);
   std::string changedLines;
   for (int row : tests) {
-    const std::string line = lbox2Test->ItemText(row);
+    const std::string line = missingTestsList->ItemText(row);
     const std::string path = folder + "/" + FileSystemPath(line);
     if (!PushLockedFile(path)) continue;
     bool changed = false;
@@ -341,7 +345,8 @@ void MaterialManagerWindow::CorrectUnmatchedTests() {
       int creatorClass = 0;
       std::string content = LockedTestContent(*editor_, path, kind, creatorClass, inEditor);
       for (int m : materials) {
-        const std::string material = p.MaterialsFolder + "/" + FileSystemPath(lbox2B->ItemText(m));
+        const std::string material =
+            p.MaterialsFolder + "/" + FileSystemPath(unusedMaterialsList->ItemText(m));
         std::vector<std::string> oldNames;
         if (!CorrectUnmatchedMaterialText(content, material, p, &oldNames)) continue;
         changed = true;
@@ -364,7 +369,7 @@ void MaterialManagerWindow::CorrectUnmatchedTests() {
       throw;
     }
     PopLockedFile(path);
-    if (!changed) lbox2Test->SetSelected(row, false);
+    if (!changed) missingTestsList->SetSelected(row, false);
   }
   if (CorrectedTests.empty()) {
     DisarmUndo();
@@ -376,22 +381,22 @@ void MaterialManagerWindow::CorrectUnmatchedTests() {
   SourceInParcelFolder = TargetInParcelFolder = false;
   UndoKind = 10;
   btUndo->setEnabled(true);
-  UndoPage = ts2;
+  UndoPage = unmatchedPage;
   SaveViewState();
   if (ShowMessage(
           MsgKind::Information,
           "次のテストの素材ファイル名の記述を修正しました。\r\n\r\nこのページを更新しますか。\r\n\r\n" +
               changedLines,
           MsgButtons::YesNo, Beep::Information) == MsgResult::Yes)
-    SetPageTag(ts2, 0);
+    SetPageTag(unmatchedPage, 0);
   ListTestsWithMissingMaterials();
   ListUnmatchedMaterials();
 }
 
 void MaterialManagerWindow::CorrectCheckedTest() {
-  const int row = mflbK1->FocusedRow();
+  const int row = checkTestList->FocusedRow();
   if (row < 0) return;
-  const std::string path = mflbK1->Directory() + "/" + mflbK1->ItemText(row);
+  const std::string path = checkTestList->Directory() + "/" + checkTestList->ItemText(row);
   const int kind = CheckFolderKind();
   const DataPaths& p = host_.paths;
   const std::string base = TestFolderOfKind(p, kind);
@@ -430,8 +435,8 @@ void MaterialManagerWindow::CorrectCheckedTest() {
     bool inEditor = false;
     int creatorClass = 0;
     std::string content = LockedTestContent(*editor_, path, kind, creatorClass, inEditor);
-    for (int i = 0; i < dialog.lbox2->count(); ++i) {
-      const std::string line = dialog.lbox2->ItemText(i);
+    for (int i = 0; i < dialog.missingNamesList->count(); ++i) {
+      const std::string line = dialog.missingNamesList->ItemText(i);
       const std::string material = CorrectLineMaterial(line);
       if (material.empty()) continue;
       // Both paths with their kind's folder below テスト素材; each written
@@ -454,13 +459,13 @@ void MaterialManagerWindow::CorrectCheckedTest() {
   UndoSources = sources;
   UndoTargets = targets;
   CorrectedTests = {path};
-  // The names stand outside the parcel folder (see the ts2 correction).
+  // The names stand outside the parcel folder (see the unmatchedPage correction).
   SourceInParcelFolder = TargetInParcelFolder = false;
   UndoKind = 10;
   btUndo->setEnabled(true);
-  UndoPage = tsK;
+  UndoPage = testCheckPage;
   SaveViewState();
-  mflbK1->setFocus();
+  checkTestList->setFocus();
   ShowTestCheckInfo();
   ShowMessage(MsgKind::Information, "テスト素材の記述を修正しました。", MsgButtons::Ok, Beep::Information);
 }

@@ -53,33 +53,36 @@ void MaterialManagerWindow::SetPageTag(QWidget* page, int tag) {
 }
 
 void MaterialManagerWindow::SetPage(QWidget* page) {
-  if (!page || pc1->currentWidget() == page) return;
+  if (!page || pageTabs->currentWidget() == page) return;
   const bool allowed = PageChangeAllowed;
   PageChangeAllowed = true;
-  pc1->setCurrentWidget(page);
+  pageTabs->setCurrentWidget(page);
   PageChangeAllowed = allowed;
 }
 
-void MaterialManagerWindow::pc1Change() {
-  QWidget* page = pc1->currentWidget();
-  if (lastShownPage_ == tsK) LastCheckList = rbFolder->isChecked() ? 0 : rbTest->isChecked() ? 1 : 2;
-  if (lastShownPage_ == ts2) LastListB2 = !rb2Test->isChecked();
-  if (lastShownPage_ == ts4) LastListB4 = !rb4A->isChecked();
-  if (lastShownPage_ == ts3) LastListB3 = !rb3A->isChecked();
+void MaterialManagerWindow::pageTabsChange() {
+  QWidget* page = pageTabs->currentWidget();
+  if (lastShownPage_ == testCheckPage)
+    LastCheckList = rbFolder->isChecked() ? 0 : rbTest->isChecked() ? 1 : 2;
+  if (lastShownPage_ == unmatchedPage) UnmatchedLeftOnListB = !missingTestsRadio->isChecked();
+  if (lastShownPage_ == duplicateCodesPage) DuplicateCodesLeftOnListB = !otherNameTwinsRadio->isChecked();
+  if (lastShownPage_ == resultFilesPage) ResultFilesLeftOnListB = !noResultTestsRadio->isChecked();
   lastShownPage_ = page;
   for (QPushButton* b : {btFileMove, btFileCopy, btFileRename, btFileDelete, btTestImport, btTestExport,
-                         btKakidasi, btCorrectTest, btCodeChange, btDownload, btUpload, btUpdate, btHanei,
-                         bbOpen, btSelectAll, btSelectClearAll})
+                         btWriteOut, btCorrectTest, btCodeChange, btDownload, btUpload, btUpdate,
+                         btShowInPane, bbOpen, btSelectAll, btSelectClearAll})
     b->setEnabled(false);
-  for (QCheckBox* c : {cbEditTest, cbEditTest1, cbEditTest2, cbEditTest3}) c->hide();
+  for (QCheckBox* c :
+       {autoCorrectCheck, autoCorrectImportCheck, autoCorrectMoveCheck, autoCorrectRenameCheck})
+    c->hide();
 
   auto enable = [](std::initializer_list<QPushButton*> buttons) {
     for (QPushButton* b : buttons) b->setEnabled(true);
   };
-  if (page == ts5) {
+  if (page == operationsPage) {
     lbMes->setText(QStringLiteral(
         "このページでは，ファイルやフォルダの処理，小包ファイルのダウンロードやアップロードなどを行うことができます。"));
-    if (PageTag(ts5) == 0) {
+    if (PageTag(operationsPage) == 0) {
       for (int pane = 1; pane <= 2; ++pane) {
         DriveComboOf(pane)->RefreshDrives();
         PaneFolderList* list = FolderListOf(pane);
@@ -89,91 +92,96 @@ void MaterialManagerWindow::pc1Change() {
         list->setCurrentRow(list->IndexOfFolder(current));
         list->OpenFolder(current);
       }
-      SetPageTag(ts5, 1);
-    } else if ((PageTag(tsK) == 0 && LinkedPane != 0) || ForcePaneSync) {
+      SetPageTag(operationsPage, 1);
+    } else if ((PageTag(testCheckPage) == 0 && LinkedPane != 0) || ForcePaneSync) {
       SyncPaneFromCheckPage();
     }
-    enable({btFileMove, btFileCopy, btFileRename, btFileDelete, btTestExport, btTestImport, btKakidasi,
+    enable({btFileMove, btFileCopy, btFileRename, btFileDelete, btTestExport, btTestImport, btWriteOut,
             btDownload, btUpload, btUpdate});
-    for (QCheckBox* c : {cbEditTest, cbEditTest1, cbEditTest2, cbEditTest3}) c->show();
+    for (QCheckBox* c :
+         {autoCorrectCheck, autoCorrectImportCheck, autoCorrectMoveCheck, autoCorrectRenameCheck})
+      c->show();
     // The active side stays as it was; its list's buttons follow.
-    if (rb5_1->isChecked())
-      UpdateListButtons(mdlb1);
-    else if (rb5_2->isChecked())
-      UpdateListButtons(mflb1);
-    else if (rb5_3->isChecked())
-      UpdateListButtons(mdlb2);
+    if (folderRadioA->isChecked())
+      UpdateListButtons(folderListA);
+    else if (fileRadioA->isChecked())
+      UpdateListButtons(fileListA);
+    else if (folderRadioB->isChecked())
+      UpdateListButtons(folderListB);
     else
-      UpdateListButtons(mflb2);
-  } else if (page == tsK) {
+      UpdateListButtons(fileListB);
+  } else if (page == testCheckPage) {
     lbMes->setText(QStringLiteral(
         "このページでは，テストに記述されている素材ファイルを確認・修正して，小包ファイルを作成・アップロードすることができます。"));
-    if (PageTag(tsK) == 0) {
-      mdlbK->Rebuild();
-      mflbK1->Refresh();
+    if (PageTag(testCheckPage) == 0) {
+      checkFolderList->Rebuild();
+      checkTestList->Refresh();
       ClearTestCheckInfo(true);
       if (LinkedPane != 0) SyncCheckPageFromPane();
-      SetPageTag(tsK, 1);
+      SetPageTag(testCheckPage, 1);
     }
     btCorrectTest->setToolTip(QStringLiteral(
         "選択したテストについて，修正内容を設定して，テスト本文の素材ファイル名の記述を修正します。"));
-    if (pn1_4->palette().color(QPalette::Window) == QColor(255, 160, 160)) btCorrectTest->setEnabled(true);
+    if (testInfoPanel->palette().color(QPalette::Window) == QColor(255, 160, 160))
+      btCorrectTest->setEnabled(true);
     // A parcel in the test list is imported from here as from a pane.
-    enable({btKakidasi, btTestExport, btTestImport, btUpdate, btHanei});
+    enable({btWriteOut, btTestExport, btTestImport, btUpdate, btShowInPane});
     if (LastCheckList == 0)
-      mdlbKEnter();
+      checkFolderListEnter();
     else if (LastCheckList == 1)
-      mflbK1Enter();
+      checkTestListEnter();
     else
-      lboxK2Enter();
-  } else if (page == ts2) {
+      checkMaterialListEnter();
+  } else if (page == unmatchedPage) {
     lbMes->setText(QStringLiteral(
         "このページでは，テスト本文と素材ファイル（画像・音声・ふりがな）との対応を，確認・修正することができます。"));
     btCorrectTest->setToolTip(QStringLiteral(
         "［Ｂ.…］の素材ファイルと，［Ａ.…］のテスト本文に記述されている素材ファイル名が同じ（フォルダは異なる）場合に，両者が対応するように，テスト本文の記述を修正します。"));
-    enable({btFileRename, btFileDelete, btCorrectTest, btUpdate, btHanei});
+    enable({btFileRename, btFileDelete, btCorrectTest, btUpdate, btShowInPane});
     ListTestsWithMissingMaterials();
     ListUnmatchedMaterials();
-    FocusPageList(LastListB2 ? rb2B : rb2Test);
-  } else if (page == ts4) {
+    FocusPageList(UnmatchedLeftOnListB ? unusedMaterialsRadio : missingTestsRadio);
+  } else if (page == duplicateCodesPage) {
     lbMes->setText(
         QStringLiteral("このページでは，テストコードが重複しているテストを確認・修正することができます。"));
-    enable({btFileRename, btFileDelete, btCodeChange, btUpdate, btHanei});
+    enable({btFileRename, btFileDelete, btCodeChange, btUpdate, btShowInPane});
     FindDuplicateTestCodes();
-    FocusPageList(LastListB4 ? rb4B : rb4A);
-  } else if (page == ts3) {
+    FocusPageList(DuplicateCodesLeftOnListB ? sameNameTwinsRadio : otherNameTwinsRadio);
+  } else if (page == resultFilesPage) {
     lbMes->setText(QStringLiteral("このページでは，テストの成績ファイルを確認することができます。"));
-    enable({btFileRename, btFileDelete, btUpdate, btHanei});
+    enable({btFileRename, btFileDelete, btUpdate, btShowInPane});
     ScanResultFiles();
-    FocusPageList(LastListB3 ? rb3B : rb3A);
+    FocusPageList(ResultFilesLeftOnListB ? ownerlessResultsRadio : noResultTestsRadio);
   }
-  if (host_.welcomeGuideStep) host_.welcomeGuideStep(0xA0200, page == ts5 ? 5 : 4);
+  if (host_.welcomeGuideStep) host_.welcomeGuideStep(0xA0200, page == operationsPage ? 5 : 4);
 }
 
 // --- showing and closing -----------------------------------------------------------
 
 void MaterialManagerWindow::FormShow() {
-  pc1->setEnabled(true);
+  pageTabs->setEnabled(true);
   if (host_.loadFlags) MaterialManagerFlags = host_.loadFlags();
   const std::uint8_t f = MaterialManagerFlags;
   cbClickMultiSelect->setChecked(f & 0x02);
-  cbShowAllFiles1->setChecked(f & 0x04);
-  cbShowAllFiles2->setChecked(f & 0x08);
-  cbEditTest->setChecked(f & 0x10);
-  for (QCheckBox* c : {cbEditTest1, cbEditTest2, cbEditTest3}) c->setChecked(cbEditTest->isChecked());
+  showAllFilesCheckA->setChecked(f & 0x04);
+  showAllFilesCheckB->setChecked(f & 0x08);
+  autoCorrectCheck->setChecked(f & 0x10);
+  for (QCheckBox* c : {autoCorrectImportCheck, autoCorrectMoveCheck, autoCorrectRenameCheck})
+    c->setChecked(autoCorrectCheck->isChecked());
   cbSameCode->setChecked(f & 0x20);
-  cbRendouA->setChecked(f & 0x40);
-  cbRendouB->setChecked(f & 0x80);
+  linkCheckA->setChecked(f & 0x40);
+  linkCheckB->setChecked(f & 0x80);
   SetClickOpensFolder(f & 0x01);
   SetClickMultiSelect(cbClickMultiSelect->isChecked());
   ApplyMasks();
   LinkedPane = 0;
-  if (cbRendouA->isChecked())
-    cbRendouAClick();
-  else if (cbRendouB->isChecked())
-    cbRendouBClick();
+  if (linkCheckA->isChecked())
+    linkCheckAClick();
+  else if (linkCheckB->isChecked())
+    linkCheckBClick();
   PageChangeAllowed = true;
-  if (pc1->currentWidget() == ts5 || pc1->currentWidget() == tsK) pc1Change();
+  if (pageTabs->currentWidget() == operationsPage || pageTabs->currentWidget() == testCheckPage)
+    pageTabsChange();
   if (host_.dialogShown) host_.dialogShown(this);
 }
 
@@ -182,12 +190,12 @@ void MaterialManagerWindow::showEvent(QShowEvent* event) { QDialog::showEvent(ev
 void MaterialManagerWindow::btCloseClick() {
   std::uint8_t f = MaterialManagerFlags & 0x01;
   if (cbClickMultiSelect->isChecked()) f |= 0x02;
-  if (cbShowAllFiles1->isChecked()) f |= 0x04;
-  if (cbShowAllFiles2->isChecked()) f |= 0x08;
-  if (cbEditTest->isChecked()) f |= 0x10;
+  if (showAllFilesCheckA->isChecked()) f |= 0x04;
+  if (showAllFilesCheckB->isChecked()) f |= 0x08;
+  if (autoCorrectCheck->isChecked()) f |= 0x10;
   if (cbSameCode->isChecked()) f |= 0x20;
-  if (cbRendouA->isChecked()) f |= 0x40;
-  if (cbRendouB->isChecked()) f |= 0x80;
+  if (linkCheckA->isChecked()) f |= 0x40;
+  if (linkCheckB->isChecked()) f |= 0x80;
   MaterialManagerFlags = f;
   if (host_.storeFlags) host_.storeFlags(f);
   done(QDialog::Rejected);
@@ -209,7 +217,7 @@ void MaterialManagerWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool MaterialManagerWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pc1->tabBar() &&
+  if (watched == pageTabs->tabBar() &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && !PageChangeAllowed)
     return true;
   auto* w = qobject_cast<QWidget*>(watched);
@@ -225,17 +233,17 @@ bool MaterialManagerWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (key->key() == Qt::Key_F1) {
-        QWidget* page = pc1->currentWidget();
-        const int context = page == ts5   ? 122
-                            : page == tsK ? 128
-                            : page == ts2 ? 130
-                            : page == ts4 ? 132
-                            : page == ts3 ? 134
-                                          : 126;
+        QWidget* page = pageTabs->currentWidget();
+        const int context = page == operationsPage       ? 122
+                            : page == testCheckPage      ? 128
+                            : page == unmatchedPage      ? 130
+                            : page == duplicateCodesPage ? 132
+                            : page == resultFilesPage    ? 134
+                                                         : 126;
         if (host_.showHelp) host_.showHelp(context);
         return true;
       }
-      if (mflb1->HandleSelectKey(key->key())) return true;
+      if (fileListA->HandleSelectKey(key->key())) return true;
       break;
     }
     case QEvent::Wheel: {
@@ -255,56 +263,59 @@ bool MaterialManagerWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MaterialManagerWindow::EnterControl(QWidget* w) {
   // Entering a control of a side makes its list the active one.
-  if (w == rb5_1 || w == mdlb1 || w == mdcb1)
-    mdlb1Enter();
-  else if (w == rb5_2 || w == mflb1)
-    mflb1Enter();
-  else if (w == rb5_3 || w == mdlb2 || w == mdcb2)
-    mdlb2Enter();
-  else if (w == rb5_4 || w == mflb2)
-    mflb2Enter();
-  else if (w == rbFolder || w == mdlbK || w == cobShowInfo) {
-    mdlbKEnter();
+  if (w == folderRadioA || w == folderListA || w == driveComboA)
+    folderListAEnter();
+  else if (w == fileRadioA || w == fileListA)
+    fileListAEnter();
+  else if (w == folderRadioB || w == folderListB || w == driveComboB)
+    folderListBEnter();
+  else if (w == fileRadioB || w == fileListB)
+    fileListBEnter();
+  else if (w == rbFolder || w == checkFolderList || w == cobShowInfo) {
+    checkFolderListEnter();
     // The folder list takes the focus from its radio, never from the kind
     // choice, and only when the page was left there.
-    if (w == rbFolder && mdlbK->FocusedRow() >= 0 && LastCheckList == 0) mdlbK->setFocus();
-  } else if (w == rbTest || w == mflbK1) {
-    mflbK1Enter();
-    if (w == rbTest && mflbK1->SelectedCount() > 0) mflbK1->setFocus();
-  } else if (w == rbShowInfo || w == lboxK2) {
-    lboxK2Enter();
-    if (w == rbShowInfo && lboxK2->SelectedCount() > 0) lboxK2->setFocus();
-  } else if (w == rb2B || w == lbox2B || w == rb2Test || w == lbox2Test || w == rb4A || w == lbox4A ||
-             w == rb4B || w == lbox4B || w == rb3A || w == lbox3A || w == rb3B || w == lbox3B) {
-    QRadioButton* radio = w == lbox2B      ? rb2B
-                          : w == lbox2Test ? rb2Test
-                          : w == lbox4A    ? rb4A
-                          : w == lbox4B    ? rb4B
-                          : w == lbox3A    ? rb3A
-                          : w == lbox3B    ? rb3B
-                                           : qobject_cast<QRadioButton*>(w);
+    if (w == rbFolder && checkFolderList->FocusedRow() >= 0 && LastCheckList == 0)
+      checkFolderList->setFocus();
+  } else if (w == rbTest || w == checkTestList) {
+    checkTestListEnter();
+    if (w == rbTest && checkTestList->SelectedCount() > 0) checkTestList->setFocus();
+  } else if (w == rbShowInfo || w == checkMaterialList) {
+    checkMaterialListEnter();
+    if (w == rbShowInfo && checkMaterialList->SelectedCount() > 0) checkMaterialList->setFocus();
+  } else if (w == unusedMaterialsRadio || w == unusedMaterialsList || w == missingTestsRadio ||
+             w == missingTestsList || w == otherNameTwinsRadio || w == otherNameTwinsList ||
+             w == sameNameTwinsRadio || w == sameNameTwinsList || w == noResultTestsRadio ||
+             w == noResultTestsList || w == ownerlessResultsRadio || w == ownerlessResultsList) {
+    QRadioButton* radio = w == unusedMaterialsList    ? unusedMaterialsRadio
+                          : w == missingTestsList     ? missingTestsRadio
+                          : w == otherNameTwinsList   ? otherNameTwinsRadio
+                          : w == sameNameTwinsList    ? sameNameTwinsRadio
+                          : w == noResultTestsList    ? noResultTestsRadio
+                          : w == ownerlessResultsList ? ownerlessResultsRadio
+                                                      : qobject_cast<QRadioButton*>(w);
     ActivateCheckRadio(radio);
   }
 }
 
 bool MaterialManagerWindow::MouseWheelAt(const QPoint& globalPos, int delta) {
-  QWidget* page = pc1->currentWidget();
+  QWidget* page = pageTabs->currentWidget();
   std::vector<PaneList*> candidates;
-  if (page == ts5)
-    candidates = {mdlb1, mflb1, mdlb2, mflb2};
-  else if (page == ts2)
-    candidates = {lbox2B, lbox2Test};
-  else if (page == ts4)
-    candidates = {lbox4A, lbox4B};
-  else if (page == tsK)
-    candidates = {mdlbK, mflbK1, lboxK2};
-  else if (page == ts3)
-    candidates = {lbox3A, lbox3B};
+  if (page == operationsPage)
+    candidates = {folderListA, fileListA, folderListB, fileListB};
+  else if (page == unmatchedPage)
+    candidates = {unusedMaterialsList, missingTestsList};
+  else if (page == duplicateCodesPage)
+    candidates = {otherNameTwinsList, sameNameTwinsList};
+  else if (page == testCheckPage)
+    candidates = {checkFolderList, checkTestList, checkMaterialList};
+  else if (page == resultFilesPage)
+    candidates = {noResultTestsList, ownerlessResultsList};
   for (PaneList* list : candidates) {
     if (!list->isVisible()) continue;
     const QPoint local = list->mapFromGlobal(globalPos);
     if (!list->rect().contains(local)) continue;
-    const int rows = (list == mflb1 || list == mflb2) ? 3 : 2;
+    const int rows = (list == fileListA || list == fileListB) ? 3 : 2;
     list->doItemsLayout();  // a list refilled just now knows its range
     QScrollBar* bar = list->verticalScrollBar();
     if (delta > 0)
@@ -318,10 +329,16 @@ bool MaterialManagerWindow::MouseWheelAt(const QPoint& globalPos, int delta) {
 
 // --- panes -----------------------------------------------------------------------
 
-int MaterialManagerWindow::ActivePane() const { return (rb5_3->isChecked() || rb5_4->isChecked()) ? 2 : 1; }
-PaneFolderList* MaterialManagerWindow::FolderListOf(int pane) const { return pane == 2 ? mdlb2 : mdlb1; }
-PaneFileList* MaterialManagerWindow::FileListOf(int pane) const { return pane == 2 ? mflb2 : mflb1; }
-PaneDriveCombo* MaterialManagerWindow::DriveComboOf(int pane) const { return pane == 2 ? mdcb2 : mdcb1; }
+int MaterialManagerWindow::ActivePane() const {
+  return (folderRadioB->isChecked() || fileRadioB->isChecked()) ? 2 : 1;
+}
+PaneFolderList* MaterialManagerWindow::FolderListOf(int pane) const {
+  return pane == 2 ? folderListB : folderListA;
+}
+PaneFileList* MaterialManagerWindow::FileListOf(int pane) const { return pane == 2 ? fileListB : fileListA; }
+PaneDriveCombo* MaterialManagerWindow::DriveComboOf(int pane) const {
+  return pane == 2 ? driveComboB : driveComboA;
+}
 std::string MaterialManagerWindow::Current(int pane) const { return FolderListOf(pane)->CurrentFolder(); }
 
 void MaterialManagerWindow::Colour(QWidget* activeList, QWidget* activeCombo, QRadioButton* checked) {
@@ -338,39 +355,39 @@ void MaterialManagerWindow::Colour(QWidget* activeList, QWidget* activeCombo, QR
 }
 
 void MaterialManagerWindow::ActivateSide(int side) {
-  QRadioButton* radios[] = {rb5_1, rb5_2, rb5_3, rb5_4};
+  QRadioButton* radios[] = {folderRadioA, fileRadioA, folderRadioB, fileRadioB};
   for (int i = 0; i < 4; ++i) radios[i]->setChecked(i == side);
-  QWidget* lists[] = {mdlb1, mflb1, mdlb2, mflb2};
-  QWidget* combo = side == 0 ? mdcb1 : side == 2 ? mdcb2 : nullptr;
+  QWidget* lists[] = {folderListA, fileListA, folderListB, fileListB};
+  QWidget* combo = side == 0 ? driveComboA : side == 2 ? driveComboB : nullptr;
   Colour(lists[side], combo, radios[side]);
   UpdateListButtons(lists[side]);
 }
 
-void MaterialManagerWindow::mdlb1Enter() { ActivateSide(0); }
-void MaterialManagerWindow::mflb1Enter() { ActivateSide(1); }
-void MaterialManagerWindow::mdlb2Enter() { ActivateSide(2); }
-void MaterialManagerWindow::mflb2Enter() { ActivateSide(3); }
+void MaterialManagerWindow::folderListAEnter() { ActivateSide(0); }
+void MaterialManagerWindow::fileListAEnter() { ActivateSide(1); }
+void MaterialManagerWindow::folderListBEnter() { ActivateSide(2); }
+void MaterialManagerWindow::fileListBEnter() { ActivateSide(3); }
 
-void MaterialManagerWindow::mdlbKEnter() {
+void MaterialManagerWindow::checkFolderListEnter() {
   rbFolder->setChecked(true), rbTest->setChecked(false), rbShowInfo->setChecked(false);
-  Colour(mdlbK, nullptr, rbFolder);
-  UpdateListButtons(mdlbK);
+  Colour(checkFolderList, nullptr, rbFolder);
+  UpdateListButtons(checkFolderList);
 }
 
-void MaterialManagerWindow::mflbK1Enter() {
+void MaterialManagerWindow::checkTestListEnter() {
   rbFolder->setChecked(false), rbTest->setChecked(true), rbShowInfo->setChecked(false);
-  Colour(mflbK1, nullptr, rbTest);
-  UpdateListButtons(mflbK1);
+  Colour(checkTestList, nullptr, rbTest);
+  UpdateListButtons(checkTestList);
 }
 
-void MaterialManagerWindow::lboxK2Enter() {
+void MaterialManagerWindow::checkMaterialListEnter() {
   rbFolder->setChecked(false), rbTest->setChecked(false), rbShowInfo->setChecked(true);
-  Colour(lboxK2, nullptr, rbShowInfo);
-  UpdateListButtons(lboxK2);
+  Colour(checkMaterialList, nullptr, rbShowInfo);
+  UpdateListButtons(checkMaterialList);
 }
 
 void MaterialManagerWindow::UpdateListButtons(QWidget* list) {
-  if (list == mdlb1 || list == mdlb2 || list == mdlbK) {
+  if (list == folderListA || list == folderListB || list == checkFolderList) {
     bbOpen->setEnabled(false);
     btSelectAll->setEnabled(false);
     btSelectClearAll->setEnabled(false);
@@ -383,72 +400,74 @@ void MaterialManagerWindow::UpdateListButtons(QWidget* list) {
 }
 
 void MaterialManagerWindow::ApplyMasks() {
-  mflb1->SetMask(cbShowAllFiles1->isChecked() ? "*.*" : kNormalMask);
-  mflb2->SetMask(cbShowAllFiles2->isChecked() ? "*.*" : kNormalMask);
+  fileListA->SetMask(showAllFilesCheckA->isChecked() ? "*.*" : kNormalMask);
+  fileListB->SetMask(showAllFilesCheckB->isChecked() ? "*.*" : kNormalMask);
 }
 
 void MaterialManagerWindow::SetClickMultiSelect(bool on) {
   for (PaneList* l :
-       {static_cast<PaneList*>(mflb1), static_cast<PaneList*>(mflb2), static_cast<PaneList*>(mflbK1), lboxK2,
-        lbox2B, lbox2Test, lbox4A, lbox4B, lbox3A, lbox3B})
+       {static_cast<PaneList*>(fileListA), static_cast<PaneList*>(fileListB),
+        static_cast<PaneList*>(checkTestList), checkMaterialList, unusedMaterialsList, missingTestsList,
+        otherNameTwinsList, sameNameTwinsList, noResultTestsList, ownerlessResultsList})
     l->SetMySelectOK(on);
 }
 
 void MaterialManagerWindow::SetClickOpensFolder(bool on) {
-  for (PaneFolderList* l : {mdlb1, mdlb2, mdlbK}) l->ClickOpens = on;
+  for (PaneFolderList* l : {folderListA, folderListB, checkFolderList}) l->ClickOpens = on;
 }
 
 QRadioButton* MaterialManagerWindow::GetCheckedPageRadio() const {
-  QWidget* page = pc1->currentWidget();
+  QWidget* page = pageTabs->currentWidget();
   std::vector<QRadioButton*> order;
-  if (page == ts5)
-    order = {rb5_1, rb5_2, rb5_3, rb5_4};
-  else if (page == tsK)
+  if (page == operationsPage)
+    order = {folderRadioA, fileRadioA, folderRadioB, fileRadioB};
+  else if (page == testCheckPage)
     order = {rbFolder, rbTest, rbShowInfo};
-  else if (page == ts2)
-    order = {rb2B, rb2Test};
-  else if (page == ts4)
-    order = {rb4A, rb4B};
-  else if (page == ts3)
-    order = {rb3A, rb3B};
+  else if (page == unmatchedPage)
+    order = {unusedMaterialsRadio, missingTestsRadio};
+  else if (page == duplicateCodesPage)
+    order = {otherNameTwinsRadio, sameNameTwinsRadio};
+  else if (page == resultFilesPage)
+    order = {noResultTestsRadio, ownerlessResultsRadio};
   for (QRadioButton* r : order)
     if (r->isChecked()) return r;
   return nullptr;
 }
 
 PaneList* MaterialManagerWindow::ListOfRadio(QRadioButton* radio) const {
-  if (radio == rb5_1) return mdlb1;
-  if (radio == rb5_2) return mflb1;
-  if (radio == rb5_3) return mdlb2;
-  if (radio == rb5_4) return mflb2;
-  if (radio == rbFolder) return mdlbK;
-  if (radio == rbTest) return mflbK1;
-  if (radio == rbShowInfo) return lboxK2;
-  if (radio == rb2B) return lbox2B;
-  if (radio == rb2Test) return lbox2Test;
-  if (radio == rb4A) return lbox4A;
-  if (radio == rb4B) return lbox4B;
-  if (radio == rb3A) return lbox3A;
-  if (radio == rb3B) return lbox3B;
+  if (radio == folderRadioA) return folderListA;
+  if (radio == fileRadioA) return fileListA;
+  if (radio == folderRadioB) return folderListB;
+  if (radio == fileRadioB) return fileListB;
+  if (radio == rbFolder) return checkFolderList;
+  if (radio == rbTest) return checkTestList;
+  if (radio == rbShowInfo) return checkMaterialList;
+  if (radio == unusedMaterialsRadio) return unusedMaterialsList;
+  if (radio == missingTestsRadio) return missingTestsList;
+  if (radio == otherNameTwinsRadio) return otherNameTwinsList;
+  if (radio == sameNameTwinsRadio) return sameNameTwinsList;
+  if (radio == noResultTestsRadio) return noResultTestsList;
+  if (radio == ownerlessResultsRadio) return ownerlessResultsList;
   return nullptr;
 }
 
 void MaterialManagerWindow::FocusPageList(QRadioButton* radio) {
   if (!radio) return;
-  if (radio == rb5_1) return mdlb1->setFocus(), mdlb1Enter();
-  if (radio == rb5_2) return mflb1->setFocus(), mflb1Enter();
-  if (radio == rb5_3) return mdlb2->setFocus(), mdlb2Enter();
-  if (radio == rb5_4) return mflb2->setFocus(), mflb2Enter();
-  if (radio == rbFolder) return mdlbK->setFocus(), mdlbKEnter();
-  if (radio == rbTest) return mflbK1->setFocus(), mflbK1Enter();
-  if (radio == rbShowInfo) return lboxK2->setFocus(), lboxK2Enter();
+  if (radio == folderRadioA) return folderListA->setFocus(), folderListAEnter();
+  if (radio == fileRadioA) return fileListA->setFocus(), fileListAEnter();
+  if (radio == folderRadioB) return folderListB->setFocus(), folderListBEnter();
+  if (radio == fileRadioB) return fileListB->setFocus(), fileListBEnter();
+  if (radio == rbFolder) return checkFolderList->setFocus(), checkFolderListEnter();
+  if (radio == rbTest) return checkTestList->setFocus(), checkTestListEnter();
+  if (radio == rbShowInfo) return checkMaterialList->setFocus(), checkMaterialListEnter();
   ActivateCheckRadio(radio);
   if (PaneList* list = ListOfRadio(radio)) list->setFocus();
 }
 
 void MaterialManagerWindow::ActivateCheckRadio(QRadioButton* radio) {
   // The check pages: the radio of the page's pair, its list active.
-  for (QRadioButton* r : {rb2B, rb2Test, rb4A, rb4B, rb3A, rb3B})
+  for (QRadioButton* r : {unusedMaterialsRadio, missingTestsRadio, otherNameTwinsRadio, sameNameTwinsRadio,
+                          noResultTestsRadio, ownerlessResultsRadio})
     if (r->parentWidget() == radio->parentWidget()) r->setChecked(r == radio);
   PaneList* list = ListOfRadio(radio);
   Colour(list, nullptr, radio);
@@ -457,24 +476,24 @@ void MaterialManagerWindow::ActivateCheckRadio(QRadioButton* radio) {
 
 // --- linked panes ------------------------------------------------------------------
 
-void MaterialManagerWindow::cbRendouAClick() {
-  if (!cbRendouA->isChecked()) {
-    if (LinkedPane == 1) LinkedPane = cbRendouB->isChecked() ? 2 : 0;
+void MaterialManagerWindow::linkCheckAClick() {
+  if (!linkCheckA->isChecked()) {
+    if (LinkedPane == 1) LinkedPane = linkCheckB->isChecked() ? 2 : 0;
     return;
   }
   LinkedPane = 1;
   SyncCheckPageFromPane();
-  cbRendouB->setChecked(false);
+  linkCheckB->setChecked(false);
 }
 
-void MaterialManagerWindow::cbRendouBClick() {
-  if (!cbRendouB->isChecked()) {
-    if (LinkedPane == 2) LinkedPane = cbRendouA->isChecked() ? 1 : 0;
+void MaterialManagerWindow::linkCheckBClick() {
+  if (!linkCheckB->isChecked()) {
+    if (LinkedPane == 2) LinkedPane = linkCheckA->isChecked() ? 1 : 0;
     return;
   }
   LinkedPane = 2;
   SyncCheckPageFromPane();
-  cbRendouA->setChecked(false);
+  linkCheckA->setChecked(false);
 }
 
 void MaterialManagerWindow::SyncCheckPageFromPane() {
@@ -493,16 +512,16 @@ void MaterialManagerWindow::SyncCheckPageFromPane() {
   if (kind == 0) return;
   cobShowInfo->setCurrentIndex(kind - 1);
   cobShowInfoChange();
-  mdlbK->SetDirectory(linked->Directory());
-  mdlbK->setCurrentRow(mdlbK->IndexOfFolder(current));
-  mdlbK->OpenFolder(current);
-  if (rb5_1->isChecked() || rb5_3->isChecked()) LastCheckList = 0;
+  checkFolderList->SetDirectory(linked->Directory());
+  checkFolderList->setCurrentRow(checkFolderList->IndexOfFolder(current));
+  checkFolderList->OpenFolder(current);
+  if (folderRadioA->isChecked() || folderRadioB->isChecked()) LastCheckList = 0;
   if (files->count() > 0) {
-    const int focus = mflbK1->IndexOfText(files->ItemText(files->FocusedRow()));
-    if (focus >= 0) mflbK1->SetFocusedRow(focus);
-    for (int i = 0; i < files->count() && i < mflbK1->count(); ++i)
-      mflbK1->SetSelected(i, files->IsSelected(i));
-    if (rb5_2->isChecked() || rb5_4->isChecked()) LastCheckList = 1;
+    const int focus = checkTestList->IndexOfText(files->ItemText(files->FocusedRow()));
+    if (focus >= 0) checkTestList->SetFocusedRow(focus);
+    for (int i = 0; i < files->count() && i < checkTestList->count(); ++i)
+      checkTestList->SetSelected(i, files->IsSelected(i));
+    if (fileRadioA->isChecked() || fileRadioB->isChecked()) LastCheckList = 1;
   }
 }
 
@@ -513,24 +532,24 @@ void MaterialManagerWindow::SyncPaneFromCheckPage() {
   PaneFileList* files = FileListOf(LinkedPane);
   combo->setCurrentIndex(combo->DriveComboIndexOf(host_.paths.ProgramFolder));
   combo->RefreshDrives();
-  const std::string current = mdlbK->CurrentFolder();
+  const std::string current = checkFolderList->CurrentFolder();
   linked->SetRootDirectory(host_.paths.ProgramFolder);
-  linked->SetDirectory(mdlbK->Directory());
+  linked->SetDirectory(checkFolderList->Directory());
   linked->setCurrentRow(linked->IndexOfFolder(current));
   linked->OpenFolder(current);
   if (rbFolder->isChecked()) ActivateSide(LinkedPane == 1 ? 0 : 2);
-  if (mflbK1->count() > 0) {
-    const int focus = files->IndexOfText(mflbK1->ItemText(mflbK1->FocusedRow()));
+  if (checkTestList->count() > 0) {
+    const int focus = files->IndexOfText(checkTestList->ItemText(checkTestList->FocusedRow()));
     if (focus >= 0) files->SetFocusedRow(focus);
-    for (int i = 0; i < files->count() && i < mflbK1->count(); ++i)
-      files->SetSelected(i, mflbK1->IsSelected(i));
+    for (int i = 0; i < files->count() && i < checkTestList->count(); ++i)
+      files->SetSelected(i, checkTestList->IsSelected(i));
     if (rbTest->isChecked()) ActivateSide(LinkedPane == 1 ? 1 : 3);
   }
 }
 
 void MaterialManagerWindow::ShowFolderInPane(PaneFolderList* folderList, std::string folder,
                                              const std::string& file) {
-  const int pane = folderList == mdlb2 ? 2 : 1;
+  const int pane = folderList == folderListB ? 2 : 1;
   PaneDriveCombo* combo = DriveComboOf(pane);
   PaneFileList* files = FileListOf(pane);
   if (folder.empty() && !file.empty()) folder = FolderPart(file);
@@ -558,36 +577,36 @@ bool MaterialManagerWindow::GetActiveFileList(PaneList*& list, std::string& base
   list = nullptr;
   baseFolder.clear();
   const DataPaths& p = host_.paths;
-  QWidget* page = pc1->currentWidget();
-  if (page == ts5) {
-    if (rb5_2->isChecked())
-      list = mflb1, baseFolder = mflb1->Directory();
-    else if (rb5_4->isChecked())
-      list = mflb2, baseFolder = mflb2->Directory();
-  } else if (page == ts2) {
-    if (rb2B->isChecked())
-      list = lbox2B, baseFolder = p.MaterialsFolder;
-    else if (rb2Test->isChecked()) {
-      const int k = cob2->currentIndex();
-      list = lbox2Test, baseFolder = k == 1   ? p.WorkInProgressFolder
-                                     : k == 2 ? p.ScratchFolder
-                                              : p.TestsFolder;
+  QWidget* page = pageTabs->currentWidget();
+  if (page == operationsPage) {
+    if (fileRadioA->isChecked())
+      list = fileListA, baseFolder = fileListA->Directory();
+    else if (fileRadioB->isChecked())
+      list = fileListB, baseFolder = fileListB->Directory();
+  } else if (page == unmatchedPage) {
+    if (unusedMaterialsRadio->isChecked())
+      list = unusedMaterialsList, baseFolder = p.MaterialsFolder;
+    else if (missingTestsRadio->isChecked()) {
+      const int k = unmatchedFolderCombo->currentIndex();
+      list = missingTestsList, baseFolder = k == 1   ? p.WorkInProgressFolder
+                                            : k == 2 ? p.ScratchFolder
+                                                     : p.TestsFolder;
     }
-  } else if (page == ts3) {
-    if (rb3A->isChecked())
-      list = lbox3A, baseFolder = p.TestsFolder;
+  } else if (page == resultFilesPage) {
+    if (noResultTestsRadio->isChecked())
+      list = noResultTestsList, baseFolder = p.TestsFolder;
     else
-      list = lbox3B, baseFolder = p.RecordsFolder;
-  } else if (page == ts4) {
-    if (rb4A->isChecked())
-      list = lbox4A, baseFolder = p.TestsFolder;
-    else if (rb4B->isChecked())
-      list = lbox4B, baseFolder = p.TestsFolder;
-  } else if (page == tsK) {
+      list = ownerlessResultsList, baseFolder = p.RecordsFolder;
+  } else if (page == duplicateCodesPage) {
+    if (otherNameTwinsRadio->isChecked())
+      list = otherNameTwinsList, baseFolder = p.TestsFolder;
+    else if (sameNameTwinsRadio->isChecked())
+      list = sameNameTwinsList, baseFolder = p.TestsFolder;
+  } else if (page == testCheckPage) {
     if (rbTest->isChecked())
-      list = mflbK1, baseFolder = mflbK1->Directory();
+      list = checkTestList, baseFolder = checkTestList->Directory();
     else if (rbShowInfo->isChecked() && !MaterialListFolder.empty())
-      list = lboxK2, baseFolder = p.ProgramFolder + "/" + FileSystemPath(MaterialListFolder);
+      list = checkMaterialList, baseFolder = p.ProgramFolder + "/" + FileSystemPath(MaterialListFolder);
   }
   while (baseFolder.size() > 1 && baseFolder.back() == '/') baseFolder.pop_back();
   if (!baseFolder.empty()) baseFolder += "/";
@@ -598,7 +617,7 @@ bool MaterialManagerWindow::CheckFileSelection(PaneList* list, bool oneOnly, boo
                                                const std::string& noSelection, const std::string& tooMany) {
   if (!list) return false;
   if (!list->MultiSelect()) return list->FocusedRow() >= 0;
-  if (list == lbox4A || list == lbox4B) needFocus = true;
+  if (list == otherNameTwinsList || list == sameNameTwinsList) needFocus = true;
   const std::vector<int> selected = list->SelectedRows();
   auto fail = [&](const std::string& text) {
     Notice(text);
@@ -657,14 +676,14 @@ void MaterialManagerWindow::btSelectAllClick(bool select) {
 
 void MaterialManagerWindow::btUpdateClick() {
   btUpdate->setEnabled(false);
-  QWidget* page = pc1->currentWidget();
+  QWidget* page = pageTabs->currentWidget();
   SetPageTag(page, 0);
-  if (page == tsK) {
-    mdlbK->Rebuild();
-    mflbK1->Refresh();
+  if (page == testCheckPage) {
+    checkFolderList->Rebuild();
+    checkTestList->Refresh();
     ClearTestCheckInfo(true);
-    SetPageTag(tsK, 1);
-  } else if (page == ts5) {
+    SetPageTag(testCheckPage, 1);
+  } else if (page == operationsPage) {
     for (int pane = 1; pane <= 2; ++pane) {
       DriveComboOf(pane)->RefreshDrives();
       PaneFolderList* list = FolderListOf(pane);
@@ -675,26 +694,26 @@ void MaterialManagerWindow::btUpdateClick() {
       list->OpenFolder(current);
       FileListOf(pane)->Refresh();
     }
-    SetPageTag(ts5, 1);
+    SetPageTag(operationsPage, 1);
   }
-  // The check pages ts2, ts4 and ts3 rebuild through their own builders.
+  // The check pages unmatchedPage, duplicateCodesPage and resultFilesPage rebuild through their own builders.
   btUpdate->setEnabled(true);
-  if (page == ts2) {
+  if (page == unmatchedPage) {
     ListTestsWithMissingMaterials();
     ListUnmatchedMaterials();
-    FocusPageList(rb2B->isChecked() ? rb2B : rb2Test);
-  } else if (page == ts4) {
+    FocusPageList(unusedMaterialsRadio->isChecked() ? unusedMaterialsRadio : missingTestsRadio);
+  } else if (page == duplicateCodesPage) {
     FindDuplicateTestCodes();
-    FocusPageList(rb4A->isChecked() ? rb4A : rb4B);
-  } else if (page == ts3) {
+    FocusPageList(otherNameTwinsRadio->isChecked() ? otherNameTwinsRadio : sameNameTwinsRadio);
+  } else if (page == resultFilesPage) {
     ScanResultFiles();
-    FocusPageList(rb3A->isChecked() ? rb3A : rb3B);
+    FocusPageList(noResultTestsRadio->isChecked() ? noResultTestsRadio : ownerlessResultsRadio);
   }
 }
 
 void MaterialManagerWindow::RefreshFileLists() {
-  mflb1->Refresh();
-  mflb2->Refresh();
+  fileListA->Refresh();
+  fileListB->Refresh();
 }
 
 void MaterialManagerWindow::SetTestStatusBits(const std::string& path, std::uint32_t bits) {

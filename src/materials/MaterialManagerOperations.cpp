@@ -147,13 +147,14 @@ int MaterialManagerWindow::DoFileOperation(std::vector<std::string>& sources,
     return kOperationNotDone;
   }
   UndoKind = kind;
-  UndoPage = pc1->currentWidget();
+  UndoPage = pageTabs->currentWidget();
   btUndo->setEnabled(true);
   if (!noUndo) {
     CorrectedTests.clear();
     if (correction) CorrectMaterialNames(sources, targets, false, kind);
   }
-  for (QWidget* page : {tsK, ts2, ts3, ts4}) SetPageTag(page, 0);
+  for (QWidget* page : {testCheckPage, unmatchedPage, resultFilesPage, duplicateCodesPage})
+    SetPageTag(page, 0);
   return 0;
 }
 
@@ -200,7 +201,7 @@ int MaterialManagerWindow::DoFolderOperation(const std::string& sourceIn, std::s
   UndoFolderTo = target;
   if (!noUndo) {
     btUndo->setEnabled(true);
-    UndoPage = pc1->currentWidget();
+    UndoPage = pageTabs->currentWidget();
     CorrectedTests.clear();
     UndoTargets.clear();
     if (kind == 2 || kind == 3 || kind == 9) {
@@ -216,7 +217,8 @@ int MaterialManagerWindow::DoFolderOperation(const std::string& sourceIn, std::s
     }
     if (correction) CorrectMaterialNames(UndoSources, UndoTargets, false, kind);
   }
-  for (QWidget* page : {tsK, ts2, ts3, ts4}) SetPageTag(page, 0);
+  for (QWidget* page : {testCheckPage, unmatchedPage, resultFilesPage, duplicateCodesPage})
+    SetPageTag(page, 0);
   return result;
 }
 
@@ -355,13 +357,13 @@ void MaterialManagerWindow::btFileDeleteClick() {
   PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
-    Notice(pc1->currentWidget() == tsK && rbTest->isChecked() ? "テストを選択して下さい。"
-                                                              : "ファイルを選択して下さい。");
+    Notice(pageTabs->currentWidget() == testCheckPage && rbTest->isChecked() ? "テストを選択して下さい。"
+                                                                             : "ファイルを選択して下さい。");
     return;
   }
   const std::string junk = NoSlash(host_.paths.JunkFolder);
   int kind = 9;
-  if (auto* files = dynamic_cast<PaneFileList*>(list); files && (files == mflb1 || files == mflb2))
+  if (auto* files = dynamic_cast<PaneFileList*>(list); files && (files == fileListA || files == fileListB))
     kind = SameNameText(files->Directory(), junk) ? 3 : 9;
   if (!CheckFileSelection(list, false, false, false)) return;
   std::vector<std::string> files;
@@ -372,8 +374,8 @@ void MaterialManagerWindow::btFileDeleteClick() {
     files.push_back(chosen);
   } else {
     for (int row : list->SelectedRows())
-      files.push_back(
-          base + FileSystemPath(list == lboxK2 ? WithoutMark(list->ItemText(row)) : list->ItemText(row)));
+      files.push_back(base + FileSystemPath(list == checkMaterialList ? WithoutMark(list->ItemText(row))
+                                                                      : list->ItemText(row)));
   }
   std::string question = "選択しているファイルを削除します。いいですか。\r\n\r\n";
   question += kind == 3 ? "※Windows通常の削除（ごみ箱に移動）になります。"
@@ -385,7 +387,7 @@ void MaterialManagerWindow::btFileDeleteClick() {
     for (const std::string& f : files) UndoTargets.push_back(junk + "/" + FileNamePart(f));
   SaveViewState();
   if (DoFileOperation(UndoSources, UndoTargets, kind, 0x50, false, false, false, nullptr) != 0) return;
-  if (pc1->currentWidget() == ts5) {
+  if (pageTabs->currentWidget() == operationsPage) {
     RefreshFileLists();
   } else {
     const QSignalBlocker block(list);
@@ -399,21 +401,22 @@ void MaterialManagerWindow::btFileRenameClick() {
   PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
-    Notice(pc1->currentWidget() == tsK && rbTest->isChecked() ? "テストを選択して下さい。"
-                                                              : "ファイルを選択して下さい。");
+    Notice(pageTabs->currentWidget() == testCheckPage && rbTest->isChecked() ? "テストを選択して下さい。"
+                                                                             : "ファイルを選択して下さい。");
     return;
   }
   if (!CheckFileSelection(list, false, true, false)) return;
   const bool correction = ConfirmAutoCorrection(4);
   std::vector<std::string> olds, news;
   const std::vector<int> selected = list->SelectedRows();
-  if (list == lboxK2 || IsPairList(list) || selected.size() < 2) {
+  if (list == checkMaterialList || IsPairList(list) || selected.size() < 2) {
     std::string oldPath;
     if (IsPairList(list)) {
       if (!ChoosePairFile(list, oldPath)) return;
     } else {
-      oldPath = base + FileSystemPath(list == lboxK2 ? WithoutMark(list->ItemText(list->FocusedRow()))
-                                                     : list->ItemText(list->FocusedRow()));
+      oldPath =
+          base + FileSystemPath(list == checkMaterialList ? WithoutMark(list->ItemText(list->FocusedRow()))
+                                                          : list->ItemText(list->FocusedRow()));
     }
     const QFileInfo info(Q(FileNamePart(oldPath)));
     const std::string ext = info.suffix().isEmpty() ? std::string() : "." + info.suffix().toStdString();
@@ -428,15 +431,15 @@ void MaterialManagerWindow::btFileRenameClick() {
     std::vector<std::string> names, newNames;
     for (int row : selected) names.push_back(list->ItemText(row));
     bool ok = false;
-    if (RenbanHook) {
-      ok = RenbanHook(base, names, newNames);
+    if (SerialRenameHook) {
+      ok = SerialRenameHook(base, names, newNames);
     } else {
-      SerialRenameWindow renban(this);
-      renban.LoadRenameItems(base, names);
-      ok = renban.exec() == QDialog::Accepted;
+      SerialRenameWindow serialRename(this);
+      serialRename.LoadRenameItems(base, names);
+      ok = serialRename.exec() == QDialog::Accepted;
       if (ok) {
-        names = renban.OldNames();
-        newNames = renban.NewNames();
+        names = serialRename.OldNames();
+        newNames = serialRename.NewNames();
       }
     }
     if (!ok || newNames.size() != names.size()) return;
@@ -453,7 +456,7 @@ void MaterialManagerWindow::btFileRenameClick() {
   SaveViewState();
   std::vector<std::string> renamed;
   if (DoFileOperation(UndoSources, UndoTargets, 4, 0x40, false, true, correction, &renamed) != 0) return;
-  if (pc1->currentWidget() == ts5) {
+  if (pageTabs->currentWidget() == operationsPage) {
     auto* files = dynamic_cast<PaneFileList*>(list);
     if (files) {
       files->Refresh();
@@ -462,7 +465,7 @@ void MaterialManagerWindow::btFileRenameClick() {
       for (const std::string& t : UndoTargets)
         if (SameNameText(FolderPart(t), files->Directory()))
           if (int row = files->IndexOfText(FileNamePart(t)); row >= 0) files->SetSelected(row, true);
-      PaneFileList* other = files == mflb1 ? mflb2 : mflb1;
+      PaneFileList* other = files == fileListA ? fileListB : fileListA;
       if (other->Directory() == files->Directory()) other->Refresh();
     }
   } else {
@@ -478,8 +481,9 @@ void MaterialManagerWindow::btFileRenameClick() {
     // A renamed test or result file may stand in every list of the test-code
     // and result pages; other lists hold their own names only.
     std::vector<PaneList*> lists{list};
-    if (list == lbox4A || list == lbox4B || list == lbox3A || list == lbox3B)
-      lists = {lbox4A, lbox4B, lbox3A, lbox3B};
+    if (list == otherNameTwinsList || list == sameNameTwinsList || list == noResultTestsList ||
+        list == ownerlessResultsList)
+      lists = {otherNameTwinsList, sameNameTwinsList, noResultTestsList, ownerlessResultsList};
     for (PaneList* l : lists)
       for (int i = 0; i < l->count(); ++i) {
         QStringList parts = l->item(i)->text().split(QStringLiteral(" === "));
@@ -494,14 +498,14 @@ void MaterialManagerWindow::btFileRenameClick() {
         l->item(i)->setText(parts.join(QStringLiteral(" === ")));
       }
   }
-  if (pc1->currentWidget() == ts5) ActivateSide(list == mflb1 ? 1 : 3);
+  if (pageTabs->currentWidget() == operationsPage) ActivateSide(list == fileListA ? 1 : 3);
   ReportNumbering("ファイル名を変更", renamed);
 }
 
 void MaterialManagerWindow::btFileMoveClick(bool copy) {
   const std::string verb = copy ? "複製" : "移動";
   const int kind = copy ? 2 : 1;
-  if (mflb1->SelectedRows().empty()) {
+  if (fileListA->SelectedRows().empty()) {
     Notice("［フォルダＡにあるファイル］を選択して下さい。");
     return;
   }
@@ -511,27 +515,27 @@ void MaterialManagerWindow::btFileMoveClick(bool copy) {
   }
   if (!AskYesNo("［フォルダＡ］で選択しているファイルを，［フォルダＢ］に" + verb + "します。いいですか。"))
     return;
-  if (!copy && SameNameText(mflb1->Directory(), Current(2))) {
+  if (!copy && SameNameText(fileListA->Directory(), Current(2))) {
     Notice("同じフォルダ内での" + verb + "になるので，" + verb + "できません。");
     return;
   }
   const bool correction = ConfirmAutoCorrection(kind);
   UndoSources.clear();
   UndoTargets.clear();
-  for (int row : mflb1->SelectedRows()) {
-    UndoSources.push_back(mflb1->Directory() + "/" + mflb1->ItemText(row));
-    UndoTargets.push_back(Current(2) + "/" + mflb1->ItemText(row));
+  for (int row : fileListA->SelectedRows()) {
+    UndoSources.push_back(fileListA->Directory() + "/" + fileListA->ItemText(row));
+    UndoTargets.push_back(Current(2) + "/" + fileListA->ItemText(row));
   }
   SaveViewState();
   std::vector<std::string> renamed;
   if (DoFileOperation(UndoSources, UndoTargets, kind, 0x40, false, true, correction, &renamed) != 0) return;
-  mflb1->Refresh();
-  mflb2->Refresh();
+  fileListA->Refresh();
+  fileListB->Refresh();
   {
-    const QSignalBlocker block(mflb2);
-    mflb2->clearSelection();
+    const QSignalBlocker block(fileListB);
+    fileListB->clearSelection();
     for (const std::string& t : UndoTargets)
-      if (int row = mflb2->IndexOfText(FileNamePart(t)); row >= 0) mflb2->SetSelected(row, true);
+      if (int row = fileListB->IndexOfText(FileNamePart(t)); row >= 0) fileListB->SetSelected(row, true);
   }
   ActivateSide(3);
   ReportNumbering("ファイルの" + verb, renamed);
@@ -540,7 +544,7 @@ void MaterialManagerWindow::btFileMoveClick(bool copy) {
 // --- folder commands -----------------------------------------------------------------------------
 
 void MaterialManagerWindow::btFolderCreateClick() {
-  const int pane = rb5_1->isChecked() ? 1 : rb5_3->isChecked() ? 2 : 0;
+  const int pane = folderRadioA->isChecked() ? 1 : folderRadioB->isChecked() ? 2 : 0;
   if (pane == 0) {
     Notice("フォルダを選択して下さい。");
     return;
@@ -558,7 +562,7 @@ void MaterialManagerWindow::btFolderCreateClick() {
   if (IsFolder(folder)) {
     UndoKind = 0x1005;
     btUndo->setEnabled(true);
-    UndoPage = pc1->currentWidget();
+    UndoPage = pageTabs->currentWidget();
     UndoFolderFrom = UndoFolderTo = folder;
     CorrectedTests.clear();
     ShowFolderInPane(FolderListOf(pane), folder, {});
@@ -570,7 +574,7 @@ void MaterialManagerWindow::btFolderCreateClick() {
 }
 
 void MaterialManagerWindow::btFolderDeleteClick() {
-  const int pane = rb5_1->isChecked() ? 1 : rb5_3->isChecked() ? 2 : 0;
+  const int pane = folderRadioA->isChecked() ? 1 : folderRadioB->isChecked() ? 2 : 0;
   if (pane == 0) {
     Notice("フォルダを選択して下さい。");
     return;
@@ -593,7 +597,7 @@ void MaterialManagerWindow::btFolderDeleteClick() {
 }
 
 void MaterialManagerWindow::btFolderRenameClick() {
-  const int pane = rb5_1->isChecked() ? 1 : rb5_3->isChecked() ? 2 : 0;
+  const int pane = folderRadioA->isChecked() ? 1 : folderRadioB->isChecked() ? 2 : 0;
   if (pane == 0) {
     Notice("フォルダを選択して下さい。");
     return;
@@ -621,7 +625,7 @@ void MaterialManagerWindow::btFolderRenameClick() {
 }
 
 void MaterialManagerWindow::btFolderMoveClick(QPushButton* sender) {
-  if (!rb5_1->isChecked() && !rb5_3->isChecked()) {
+  if (!folderRadioA->isChecked() && !folderRadioB->isChecked()) {
     Notice("フォルダを選択して下さい。");
     return;
   }

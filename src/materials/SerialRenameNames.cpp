@@ -1,4 +1,4 @@
-#include "materials/RenbanNames.h"
+#include "materials/SerialRenameNames.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -79,7 +79,7 @@ int FindStarRun(const std::string& text) {
   return std::min(best, 99);
 }
 
-std::string ApplyRenbanPattern(const std::string& pattern, const std::string& oldPart, int k) {
+std::string ApplySerialPattern(const std::string& pattern, const std::string& oldPart, int k) {
   QString s = Q(pattern);
   s.replace(u'?', Q(oldPart));
   const int stars = FindStarRun(pattern);
@@ -87,8 +87,9 @@ std::string ApplyRenbanPattern(const std::string& pattern, const std::string& ol
   return s.toStdString();
 }
 
-std::string RenbanNewName(const RenameItem& item, int k, const std::string& ed1, const std::string& ed2,
-                          const std::string& ed3, const RenbanDigitBoxes& boxes) {
+std::string SerialNewName(const RenameItem& item, int k, const std::string& headPatternEdit,
+                          const std::string& bodyPatternEdit, const std::string& numberingPatternEdit,
+                          const SerialDigitBoxes& boxes) {
   const QString name = Q(item.name);
   QString oldHead, rest = name;
   const qsizetype blank = name.indexOf(u' ');
@@ -109,33 +110,33 @@ std::string RenbanNewName(const RenameItem& item, int k, const std::string& ed1,
     const qsizetype second = numberingPart.indexOf(u'_');
     if (second >= 0) numberingPart = numberingPart.left(second);
   }
-  std::string head = ApplyRenbanPattern(ed1, strip(oldHead, 0), k);
+  std::string head = ApplySerialPattern(headPatternEdit, strip(oldHead, 0), k);
   if (!head.empty()) head += " ";
-  const std::string content = ApplyRenbanPattern(ed2, strip(contentPart, 1), k);
-  std::string numbering = ApplyRenbanPattern(ed3, strip(numberingPart, 2), k);
+  const std::string content = ApplySerialPattern(bodyPatternEdit, strip(contentPart, 1), k);
+  std::string numbering = ApplySerialPattern(numberingPatternEdit, strip(numberingPart, 2), k);
   if (!numbering.empty()) numbering = "_" + numbering;
   return item.path + head + content + numbering + item.extension;
 }
 
-void SortRenameItems(std::vector<RenameItem>& items, RenbanSort by) {
+void SortRenameItems(std::vector<RenameItem>& items, RenameSortKey by) {
   if (items.size() < 2) return;
   auto text = [by](const RenameItem& r) {
     switch (by) {
-      case RenbanSort::ItemName:
+      case RenameSortKey::ItemName:
         return Q(r.path + r.name);
-      case RenbanSort::FileName:
+      case RenameSortKey::FileName:
         return Q(r.name);
       default:
         return Q(r.extension);
     }
   };
   std::sort(items.begin(), items.end(), [&](const RenameItem& a, const RenameItem& b) {
-    if (by == RenbanSort::Created) return a.created < b.created;
+    if (by == RenameSortKey::Created) return a.created < b.created;
     return text(a).compare(text(b), Qt::CaseInsensitive) < 0;
   });
 }
 
-std::string RenbanRowText(const RenameItem& item) { return item.path + item.name + item.extension; }
+std::string RenameRowText(const RenameItem& item) { return item.path + item.name + item.extension; }
 
 void ReplaceInNames(std::vector<RenameItem>& items, const std::string& from, const std::string& to,
                     int only) {

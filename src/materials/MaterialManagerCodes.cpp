@@ -68,7 +68,8 @@ std::string WithSlash(std::string folder) {
 }  // namespace
 
 bool MaterialManagerWindow::IsPairList(const PaneList* list) const {
-  return list == lbox4A || list == lbox4B || (list == lbox3A && cb3A->isChecked());
+  return list == otherNameTwinsList || list == sameNameTwinsList ||
+         (list == noResultTestsList && pairedResultsCheck->isChecked());
 }
 
 bool MaterialManagerWindow::ChoosePairFile(PaneList* list, std::string& file) {
@@ -77,14 +78,15 @@ bool MaterialManagerWindow::ChoosePairFile(PaneList* list, std::string& file) {
   if (!SplitPairLine(list->ItemText(list->FocusedRow()), names[0], names[1])) return false;
   const std::string tests = WithSlash(host_.paths.TestsFolder);
   // A test paired with a result file: the second name lies in テスト成績.
-  const std::string folders[2] = {tests, list == lbox3A ? WithSlash(host_.paths.RecordsFolder) : tests};
+  const std::string folders[2] = {tests,
+                                  list == noResultTestsList ? WithSlash(host_.paths.RecordsFolder) : tests};
   int index = 0;
   if (!ChooseFromPair(this, names, folders, index, host_.mainKeyUp)) return false;
   file = folders[index] + FileSystemPath(names[index]);
   return true;
 }
 
-void MaterialManagerWindow::btHaneiClick() {
+void MaterialManagerWindow::btShowInPaneClick() {
   PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base) || list->count() == 0) return;
@@ -98,15 +100,15 @@ void MaterialManagerWindow::btHaneiClick() {
     if (!ChoosePairFile(list, file)) return;
   } else {
     std::string item = list->ItemText(row);
-    if (list == lboxK2) {
+    if (list == checkMaterialList) {
       const QString t = Q(item);
       if (t.startsWith(QStringLiteral("◇OK◇")) || t.startsWith(QStringLiteral("◆NG◆")))
         item = t.mid(4).toStdString();
     }
     file = base + FileSystemPath(item);
   }
-  const bool paneB = cbRendouA->isChecked();
-  ShowFolderInPane(paneB ? mdlb2 : mdlb1, {}, file);
+  const bool paneB = linkCheckA->isChecked();
+  ShowFolderInPane(paneB ? folderListB : folderListA, {}, file);
   ShowMessage(MsgKind::Information,
               std::string(paneB ? "［フォルダＢ］" : "［フォルダＡ］") + "に反映させました。");
 }
@@ -118,15 +120,15 @@ void MaterialManagerWindow::FindDuplicateTestCodes(std::vector<std::string>* twi
   if (twins) {
     const int kind = cobShowInfo->currentIndex();
     if (kind == 2) return;
-    const int row = mflbK1->FocusedRow();
-    test = mflbK1->Directory() + "/" + (row >= 0 ? mflbK1->ItemText(row) : std::string());
+    const int row = checkTestList->FocusedRow();
+    test = checkTestList->Directory() + "/" + (row >= 0 ? checkTestList->ItemText(row) : std::string());
     if (row < 0 || !QFileInfo(Q(test)).isFile()) return;
   } else {
-    if (PageTag(ts4) == 1) return;
-    lbox4A->clear();
-    lbox4B->clear();
+    if (PageTag(duplicateCodesPage) == 1) return;
+    otherNameTwinsList->clear();
+    sameNameTwinsList->clear();
   }
-  pc1->setEnabled(false);
+  pageTabs->setEnabled(false);
   auto progress = [this](const std::string& text) {
     if (ProgressHook) ProgressHook(text);
   };
@@ -141,19 +143,19 @@ void MaterialManagerWindow::FindDuplicateTestCodes(std::vector<std::string>* twi
       for (const std::string& t : FindTwinsOf(host_.paths.TestsFolder, test, step)) twins->push_back(t);
     } else {
       const DuplicatePairs pairs = FindDuplicatePairs(host_.paths.TestsFolder, step);
-      lbox4A->SetItems(pairs.differentName);
-      lbox4B->SetItems(pairs.sameName);
-      lbox4A->FitHorizontalExtent();
-      lbox4B->FitHorizontalExtent();
-      SetPageTag(ts4, 1);
+      otherNameTwinsList->SetItems(pairs.differentName);
+      sameNameTwinsList->SetItems(pairs.sameName);
+      otherNameTwinsList->FitHorizontalExtent();
+      sameNameTwinsList->FitHorizontalExtent();
+      SetPageTag(duplicateCodesPage, 1);
     }
   } catch (...) {
     progress({});
-    pc1->setEnabled(true);
+    pageTabs->setEnabled(true);
     throw;
   }
   progress({});
-  pc1->setEnabled(true);
+  pageTabs->setEnabled(true);
 }
 
 bool MaterialManagerWindow::ChangeTestCodes(const std::string& folder, bool restore) {
@@ -201,11 +203,11 @@ void MaterialManagerWindow::btCodeChangeClick() {
     btUndo->setEnabled(true);
     if (ShowMessage(MsgKind::Information, "テストコードを変更しました。\r\n\r\nこのページを更新しますか。",
                     MsgButtons::YesNo) == MsgResult::Yes)
-      SetPageTag(ts4, 0);
-    UndoPage = ts4;
+      SetPageTag(duplicateCodesPage, 0);
+    UndoPage = duplicateCodesPage;
     SaveViewState();
     FindDuplicateTestCodes();
-    SetPageTag(ts4, 1);
+    SetPageTag(duplicateCodesPage, 1);
   } else {
     UndoKind = 0;
     btUndo->setEnabled(false);
@@ -216,19 +218,19 @@ void MaterialManagerWindow::btCodeChangeClick() {
 // --- result files -------------------------------------------------------------------
 
 void MaterialManagerWindow::ScanResultFiles() {
-  pc1->setEnabled(false);
+  pageTabs->setEnabled(false);
   auto progress = [this](const std::string& text) {
     if (ProgressHook) ProgressHook(text);
   };
-  const bool pairs = cb3A->isChecked();
-  int tag = PageTag(ts3);
+  const bool pairs = pairedResultsCheck->isChecked();
+  int tag = PageTag(resultFilesPage);
   try {
     if (pairs && (tag & 2)) {
-      lbox3A->SetItems(LinesOf(ResultPairsCache));
+      noResultTestsList->SetItems(LinesOf(ResultPairsCache));
     } else if (!pairs && (tag & 1)) {
-      lbox3A->SetItems(LinesOf(ResultListCache));
+      noResultTestsList->SetItems(LinesOf(ResultListCache));
     } else {
-      lbox3A->clear();
+      noResultTestsList->clear();
       const std::string title = "「テスト」フォルダを確認しています";
       progress(title);
       const ResultScan scan = ScanResultFileLists(
@@ -236,40 +238,40 @@ void MaterialManagerWindow::ScanResultFiles() {
             progress(title + " " + std::to_string(done) + "/" + std::to_string(total));
             QApplication::processEvents();
           });
-      lbox3A->SetItems(scan.listA);
-      lbox3A->FitHorizontalExtent();
+      noResultTestsList->SetItems(scan.listA);
+      noResultTestsList->FitHorizontalExtent();
       (pairs ? ResultPairsCache : ResultListCache) = TextOf(scan.listA);
       tag |= pairs ? 2 : 1;
       if (!(tag & 4)) {
         progress("「テスト成績」フォルダを確認しています");
-        lbox3B->SetItems(scan.listB);
-        lbox3B->FitHorizontalExtent();
+        ownerlessResultsList->SetItems(scan.listB);
+        ownerlessResultsList->FitHorizontalExtent();
         tag |= 4;
       }
-      SetPageTag(ts3, tag);
+      SetPageTag(resultFilesPage, tag);
       progress({});
     }
   } catch (...) {
     progress({});
-    pc1->setEnabled(true);
+    pageTabs->setEnabled(true);
     throw;
   }
-  pc1->setEnabled(true);
+  pageTabs->setEnabled(true);
 }
 
-void MaterialManagerWindow::cb3AClick() {
-  const bool pairs = cb3A->isChecked();
-  rb3A->setText(pairs ? QStringLiteral("Ａ.成績ファイルが存在するテスト")
-                      : QStringLiteral("Ａ.成績ファイルが存在しないテスト"));
-  lbox3A->SetMultiSelect(!pairs);
-  lbox3A->setToolTip(
+void MaterialManagerWindow::pairedResultsCheckClick() {
+  const bool pairs = pairedResultsCheck->isChecked();
+  noResultTestsRadio->setText(pairs ? QStringLiteral("Ａ.成績ファイルが存在するテスト")
+                                    : QStringLiteral("Ａ.成績ファイルが存在しないテスト"));
+  noResultTestsList->SetMultiSelect(!pairs);
+  noResultTestsList->setToolTip(
       pairs
           ? QStringLiteral("成績ファイルが存在するテストの一覧です。 ※回答する問題数=0 のテストは除きます。")
           : QStringLiteral(
                 "成績ファイルが存在しないテストの一覧です。 ※回答する問題数=0 のテストは除きます。"));
-  rb3A->adjustSize();
+  noResultTestsRadio->adjustSize();
   ScanResultFiles();
-  FocusPageList(rb3A);
+  FocusPageList(noResultTestsRadio);
 }
 
 }  // namespace pm

@@ -44,7 +44,7 @@ std::string TrashFilesFolder() {
 
 void MaterialManagerWindow::SaveViewState() {
   TidyUndoState s;
-  QWidget* page = pc1->currentWidget();
+  QWidget* page = pageTabs->currentWidget();
   s.Page = page;
   auto keep = [&s](int i, PaneList* list, bool selections) {
     s.ItemIndexes[i] = list->FocusedRow();
@@ -52,29 +52,29 @@ void MaterialManagerWindow::SaveViewState() {
     if (selections)
       for (int row = 0; row < list->count(); ++row) s.Selections[i].push_back(list->IsSelected(row));
   };
-  if (page == ts5) {
-    s.Directories[0] = mdlb1->Directory(), s.Directories[1] = mdlb2->Directory();
-    s.OpenedFolders[0] = mdlb1->CurrentFolder(), s.OpenedFolders[1] = mdlb2->CurrentFolder();
-    keep(0, mflb1, true);
-    keep(1, mflb2, true);
-  } else if (page == tsK) {
-    s.Directories[0] = mflbK1->Directory(), s.Directories[1] = mdlbK->Directory();
-    s.OpenedFolders[1] = mdlbK->CurrentFolder();
-    keep(0, mflbK1, true);
-    keep(1, lboxK2, true);
+  if (page == operationsPage) {
+    s.Directories[0] = folderListA->Directory(), s.Directories[1] = folderListB->Directory();
+    s.OpenedFolders[0] = folderListA->CurrentFolder(), s.OpenedFolders[1] = folderListB->CurrentFolder();
+    keep(0, fileListA, true);
+    keep(1, fileListB, true);
+  } else if (page == testCheckPage) {
+    s.Directories[0] = checkTestList->Directory(), s.Directories[1] = checkFolderList->Directory();
+    s.OpenedFolders[1] = checkFolderList->CurrentFolder();
+    keep(0, checkTestList, true);
+    keep(1, checkMaterialList, true);
     s.ComboIndex = cobShowInfo->currentIndex();
-  } else if (page == ts2) {
-    keep(0, lbox2B, true);
-    keep(1, lbox2Test, true);
-    s.ComboIndex = cob2->currentIndex();
-  } else if (page == ts4) {
-    keep(0, lbox4A, false);
-    keep(1, lbox4B, false);
-  } else if (page == ts3) {
-    keep(0, lbox3A, lbox3A->MultiSelect());
-    keep(1, lbox3B, true);
-    s.MultiSelect = lbox3A->MultiSelect();
-    s.ComboIndex = cb3A->isChecked() ? 1 : 0;
+  } else if (page == unmatchedPage) {
+    keep(0, unusedMaterialsList, true);
+    keep(1, missingTestsList, true);
+    s.ComboIndex = unmatchedFolderCombo->currentIndex();
+  } else if (page == duplicateCodesPage) {
+    keep(0, otherNameTwinsList, false);
+    keep(1, sameNameTwinsList, false);
+  } else if (page == resultFilesPage) {
+    keep(0, noResultTestsList, noResultTestsList->MultiSelect());
+    keep(1, ownerlessResultsList, true);
+    s.MultiSelect = noResultTestsList->MultiSelect();
+    s.ComboIndex = pairedResultsCheck->isChecked() ? 1 : 0;
   }
   s.CheckedRadio = GetCheckedPageRadio();
   s.PageTag = PageTag(page);
@@ -98,36 +98,36 @@ void MaterialManagerWindow::RestoreViewState() {
     for (int row = 0; row < list->count(); ++row)
       list->SetSelected(row, row < static_cast<int>(s.Selections[i].size()) && s.Selections[i][row]);
   };
-  if (s.Page == ts5) {
+  if (s.Page == operationsPage) {
     for (int i = 0; i < 2; ++i) {
-      PaneFolderList* list = i == 0 ? mdlb1 : mdlb2;
-      PaneFileList* files = i == 0 ? mflb1 : mflb2;
+      PaneFolderList* list = i == 0 ? folderListA : folderListB;
+      PaneFileList* files = i == 0 ? fileListA : fileListB;
       ShowFolderInPane(list, s.OpenedFolders[i], {});
       list->SetDirectory(s.Directories[i]);
       list->setCurrentRow(list->IndexOfFolder(s.OpenedFolders[i]));
       files->SetFocusedRow(s.ItemIndexes[i]);
     }
-    selections(0, mflb1);
-    selections(1, mflb2);
-  } else if (s.Page == tsK) {
+    selections(0, fileListA);
+    selections(1, fileListB);
+  } else if (s.Page == testCheckPage) {
     cobShowInfo->setCurrentIndex(s.ComboIndex);
-    mdlbK->SetDirectory(s.Directories[1]);
-    mdlbK->OpenFolder(s.OpenedFolders[1]);
-    mdlbK->setCurrentRow(mdlbK->IndexOfFolder(s.OpenedFolders[1]));
-    items(0, mflbK1, true);
-    items(1, lboxK2, true);
-  } else if (s.Page == ts2) {
-    items(0, lbox2B, true);
-    items(1, lbox2Test, true);
-    cob2->setCurrentIndex(s.ComboIndex);
-  } else if (s.Page == ts4) {
-    items(0, lbox4A, false);
-    items(1, lbox4B, false);
-  } else if (s.Page == ts3) {
-    lbox3A->SetMultiSelect(s.MultiSelect);
-    items(0, lbox3A, s.MultiSelect);
-    items(1, lbox3B, true);
-    cb3A->setChecked(s.ComboIndex == 1);
+    checkFolderList->SetDirectory(s.Directories[1]);
+    checkFolderList->OpenFolder(s.OpenedFolders[1]);
+    checkFolderList->setCurrentRow(checkFolderList->IndexOfFolder(s.OpenedFolders[1]));
+    items(0, checkTestList, true);
+    items(1, checkMaterialList, true);
+  } else if (s.Page == unmatchedPage) {
+    items(0, unusedMaterialsList, true);
+    items(1, missingTestsList, true);
+    unmatchedFolderCombo->setCurrentIndex(s.ComboIndex);
+  } else if (s.Page == duplicateCodesPage) {
+    items(0, otherNameTwinsList, false);
+    items(1, sameNameTwinsList, false);
+  } else if (s.Page == resultFilesPage) {
+    noResultTestsList->SetMultiSelect(s.MultiSelect);
+    items(0, noResultTestsList, s.MultiSelect);
+    items(1, ownerlessResultsList, true);
+    pairedResultsCheck->setChecked(s.ComboIndex == 1);
   }
   FocusPageList(s.CheckedRadio);
 }
@@ -164,7 +164,7 @@ void MaterialManagerWindow::btUndoClick() {
       caption = btTestExport->text().toStdString();
       break;
     case 8:
-      caption = btKakidasi->text().toStdString();
+      caption = btWriteOut->text().toStdString();
       break;
     case 10:
       caption = btCorrectTest->text().toStdString();
@@ -199,8 +199,8 @@ void MaterialManagerWindow::btUndoClick() {
         OpenTrashHook ? OpenTrashHook(trash) : QDesktopServices::openUrl(QUrl(QStringLiteral("trash:///")));
     if (!opened && QFileInfo(Q(trash)).isDir()) {
       // Pane B shows the trash's files where no file manager opens.
-      mdlb2->SetRootDirectory(trash);
-      mdlb2->OpenFolder(trash);
+      folderListB->SetRootDirectory(trash);
+      folderListB->OpenFolder(trash);
       ActivateSide(2);
     }
   } else if (kind == 8) {
@@ -238,7 +238,7 @@ void MaterialManagerWindow::btUndoClick() {
 // --- correction of material names -------------------------------------------------------------
 
 bool MaterialManagerWindow::ConfirmAutoCorrection(int kind) {
-  if (!cbEditTest->isChecked()) return false;
+  if (!autoCorrectCheck->isChecked()) return false;
   switch (kind & 0xFF) {
     case 2:
     case 3:
@@ -259,8 +259,8 @@ bool MaterialManagerWindow::ConfirmAutoCorrection(int kind) {
   };
   if ((kind & 0xFF) == 1) return inMaterials(Current(1)) && inMaterials(Current(2));
   if ((kind & 0xFF) == 4) {
-    if (rb5_1->isChecked() || rb5_2->isChecked()) return inMaterials(Current(1));
-    if (rb5_3->isChecked() || rb5_4->isChecked()) return inMaterials(Current(2));
+    if (folderRadioA->isChecked() || fileRadioA->isChecked()) return inMaterials(Current(1));
+    if (folderRadioB->isChecked() || fileRadioB->isChecked()) return inMaterials(Current(2));
     return false;
   }
   return true;
@@ -276,7 +276,8 @@ void MaterialManagerWindow::CorrectMaterialNames(const std::vector<std::string>&
   };
   progress(title);
   const int low = kind & 0xFF;
-  const int sourcePane = (low == 1 || low == 2) ? 1 : ((rb5_1->isChecked() || rb5_2->isChecked()) ? 1 : 2);
+  const int sourcePane =
+      (low == 1 || low == 2) ? 1 : ((folderRadioA->isChecked() || fileRadioA->isChecked()) ? 1 : 2);
   const int otherPane = 3 - sourcePane;
   const DataPaths& p = host_.paths;
   std::vector<std::string> tests;
