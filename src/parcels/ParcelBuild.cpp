@@ -240,7 +240,7 @@ bool ParcelCommands::Build::TakeSelection() {
   }
   if (!f_.CheckFileSelection(list_, false, false, true, "小包ファイルにするテストを選択して下さい。"))
     return false;
-  if (list_ != f_.mflb1 && list_ != f_.fileListB && list_ != f_.checkTestList) return false;
+  if (list_ != f_.fileListA && list_ != f_.fileListB && list_ != f_.checkTestList) return false;
   fromCheckPage_ = list_ == f_.checkTestList;
   return true;
 }
@@ -632,8 +632,8 @@ bool ParcelCommands::Build::WriteParcel(bool& upload) {
 // focus in the pane the files did not come from.
 void ParcelCommands::Build::ReturnToPanes(bool success) {
   if (fromCheckPage_) f_.SetPage(f_.operationsPage);
-  const bool usedA = fromCheckPage_ ? f_.LinkedPane != 2 : list_ == f_.mflb1;
-  PaneList* other = usedA ? static_cast<PaneList*>(f_.fileListB) : f_.mflb1;
+  const bool usedA = fromCheckPage_ ? f_.LinkedPane != 2 : list_ == f_.fileListA;
+  PaneList* other = usedA ? static_cast<PaneList*>(f_.fileListB) : f_.fileListA;
   other->setFocus();
   f_.EnterControl(other);
   Guide(success && !fromCheckPage_ ? 6 : 5);
