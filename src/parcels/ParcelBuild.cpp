@@ -555,7 +555,8 @@ void ParcelCommands::Build::ShowFileList(const std::string& label, const std::ve
 // A file the entries need is missing: no parcel is made, and the missing
 // files are listed when the user asks.
 void ParcelCommands::Build::OfferMissingFiles() {
-  const std::string pageCaption = f_.pageTabs->tabText(f_.pageTabs->indexOf(f_.testCheckPage)).trimmed().toStdString();
+  const std::string pageCaption =
+      f_.pageTabs->tabText(f_.pageTabs->indexOf(f_.testCheckPage)).trimmed().toStdString();
   const std::string text =
       kind_ == kParcelMaps || kind_ == kParcelPicturesAndSounds
           ? "存在しないファイルがあるため，小包ファイルを作成できません。\r\n\r\n存在しないファイルを表示しますか。"
