@@ -25,13 +25,13 @@ int RunMousikomi(pmdev::Args& args) {
   if (!args.has("home")) throw pmdev::UsageError("--home URL is required");
   QWidget window;
   window.setWindowTitle(QStringLiteral("環境設定"));
-  auto* cbZenkoku = new QCheckBox(QStringLiteral("全国大会に参加する"), &window);
-  auto* Label92 = new QLabel(QStringLiteral("11."), &window);
-  auto* lbMail = new QLabel(QStringLiteral("12.メールアドレス"), &window);
-  auto* edMail = new QLineEdit(QString::fromStdString(args.get("mail")), &window);
-  auto* edZenCode = new QLineEdit(QString::fromStdString(args.get("shown")), &window);
-  auto* btMousikomi = new QPushButton(QStringLiteral("全国大会の参加コードを取得"), &window);
-  cbZenkoku->setChecked(!args.has("off"));
+  auto* contestTakingPartBox = new QCheckBox(QStringLiteral("全国大会に参加する"), &window);
+  auto* contestItemNumberLabel = new QLabel(QStringLiteral("11."), &window);
+  auto* mailCaption = new QLabel(QStringLiteral("12.メールアドレス"), &window);
+  auto* mailEdit = new QLineEdit(QString::fromStdString(args.get("mail")), &window);
+  auto* contestCodeEdit = new QLineEdit(QString::fromStdString(args.get("shown")), &window);
+  auto* contestEntryButton = new QPushButton(QStringLiteral("全国大会の参加コードを取得"), &window);
+  contestTakingPartBox->setChecked(!args.has("off"));
 
   pm::MousikomiValues values;
   values.service.homePage = args.get("home");
@@ -46,13 +46,14 @@ int RunMousikomi(pmdev::Args& args) {
     for (; printed < hook.records().size(); ++printed)
       pmdev::WriteOutputLine(args, "box=" + pmdev::EscapeControls(hook.records()[printed].text));
   };
-  pm::ContestEntryRequest request({&window, btMousikomi, cbZenkoku, Label92, lbMail, edMail, edZenCode});
+  pm::ContestEntryRequest request({&window, contestEntryButton, contestTakingPartBox, contestItemNumberLabel,
+                                   mailCaption, mailEdit, contestCodeEdit});
   for (const std::string& step : pmdev::ReadInputLines(args)) {
     if (step == "mousikomi") {
       request.btMousikomiClick(values);
       request.Wait();
       printBoxes();
-      pmdev::WriteOutputLine(args, std::string("enabled=") + (btMousikomi->isEnabled() ? "1" : "0"));
+      pmdev::WriteOutputLine(args, std::string("enabled=") + (contestEntryButton->isEnabled() ? "1" : "0"));
       pmdev::WriteOutputLine(args, "tag=" + std::to_string(request.Tag()));
     } else if (step == "cancel") {
       const std::string refusal = request.CancelRefusal();

@@ -12,7 +12,7 @@ PELMORA_DEV_WINDOW("TFormCalendar", [](const std::string&) -> QWidget* {
 
 PELMORA_DEV_WINDOW("TFormInputCommaText", [](const std::string&) -> QWidget* {
   auto* dialog = new pm::CommaListInputDialog;
-  dialog->Memo1->setPlainText(
+  dialog->textEdit->setPlainText(
       QStringLiteral("おはよう，{プレイヤー名}さん！,きょうもがんばろう！,{正解率}%だよ"));
   dialog->UpdateCounter();
   return dialog;
@@ -20,7 +20,7 @@ PELMORA_DEV_WINDOW("TFormInputCommaText", [](const std::string&) -> QWidget* {
 
 PELMORA_DEV_WINDOW("TFormInputReturnText", [](const std::string&) -> QWidget* {
   auto* dialog = new pm::MultiLineInputDialog;
-  dialog->Memo1->setPlainText(
+  dialog->textEdit->setPlainText(
       pm::MultiLineInputDialog::FromSettingText(QStringLiteral("きょうは運動会です。\\nみんながんばろう！")));
   return dialog;
 });

@@ -47,20 +47,22 @@ ContestEntryRequest::~ContestEntryRequest() {
   CloseProgressWindow();
 }
 
-int ContestEntryRequest::Tag() const { return c_.btMousikomi ? c_.btMousikomi->property("Tag").toInt() : 0; }
+int ContestEntryRequest::Tag() const {
+  return c_.contestEntryButton ? c_.contestEntryButton->property("Tag").toInt() : 0;
+}
 
 void ContestEntryRequest::SetTag(int tag) {
-  if (c_.btMousikomi) c_.btMousikomi->setProperty("Tag", tag);
+  if (c_.contestEntryButton) c_.contestEntryButton->setProperty("Tag", tag);
 }
 
 void ContestEntryRequest::ResetForShowing() {
-  if (c_.btMousikomi) c_.btMousikomi->setEnabled(true);
+  if (c_.contestEntryButton) c_.contestEntryButton->setEnabled(true);
   SetTag(0);
 }
 
 std::string ContestEntryRequest::CancelRefusal() const {
   if (Tag() != 1) return {};
-  return MousikomiCancelRefusalText(TextOf(c_.btMousikomi));
+  return MousikomiCancelRefusalText(TextOf(c_.contestEntryButton));
 }
 
 bool ContestEntryRequest::Running() const { return running_; }
@@ -80,29 +82,30 @@ void ContestEntryRequest::Wait() {
 void ContestEntryRequest::btMousikomiClick(const MousikomiValues& values) {
   if (running_) return;
   // The first finding wins.
-  if (!c_.cbZenkoku || !c_.cbZenkoku->isChecked()) {
-    ShowNotice("「" + TextOf(c_.Label92) + TextOf(c_.cbZenkoku) + "」\r\nを選択して下さい。");
+  if (!c_.contestTakingPartBox || !c_.contestTakingPartBox->isChecked()) {
+    ShowNotice("「" + TextOf(c_.contestItemNumberLabel) + TextOf(c_.contestTakingPartBox) +
+               "」\r\nを選択して下さい。");
     return;
   }
-  const std::string mail = TextOf(c_.edMail);
+  const std::string mail = TextOf(c_.mailEdit);
   if (mail.empty()) {
-    ShowNotice("「" + TextOf(c_.lbMail) + "」\r\nを入力して下さい。");
+    ShowNotice("「" + TextOf(c_.mailCaption) + "」\r\nを入力して下さい。");
     return;
   }
   if (Tag() == 1) {
-    ShowNotice(MousikomiRedoText(TextOf(c_.btMousikomi)));
+    ShowNotice(MousikomiRedoText(TextOf(c_.contestEntryButton)));
     return;
   }
   // The shown code carries its "-" separators and the code in effect does
   // not, so an unchanged code of more than four characters still asks: the
   // comparison is kept as the window has always made it.
-  if (values.contestState != 1 && TextOf(c_.edZenCode) != values.zenCode) {
+  if (values.contestState != 1 && TextOf(c_.contestCodeEdit) != values.zenCode) {
     if (!AskYesNo(
             "現在の参加コードは無効になります。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。"))
       return;
   }
 
-  if (c_.btMousikomi) c_.btMousikomi->setEnabled(false);
+  if (c_.contestEntryButton) c_.contestEntryButton->setEnabled(false);
   SetTag(0);
 
   progress_ = new ProgressWindow(nullptr);
@@ -164,7 +167,7 @@ void ContestEntryRequest::HandleReply() {
   for (int i = 0; i < 3; ++i) lines[i] = ExpandMessageBreaks(GetField('\t', data, i + 1));
   const bool accepted = result == "00";
   if (accepted) {
-    if (c_.btMousikomi) c_.btMousikomi->setEnabled(true);
+    if (c_.contestEntryButton) c_.contestEntryButton->setEnabled(true);
     SetTag(1);
   }
   std::string text = lines[0] + " (" + result + ")";

@@ -1,6 +1,6 @@
 #pragma once
 // The request for a contest participation code behind the button
-// "全国大会の参加コードを取得" (btMousikomi) of the settings window's page
+// "全国大会の参加コードを取得" (contestEntryButton) of the settings window's page
 // " その他 ". It checks the page, sends the installation's data and the mail
 // address to the web service while the progress window "ぺるもら情報を送信中"
 // shows, and answers with the service's message lines.
@@ -29,12 +29,12 @@ namespace pm {
 // The controls of the page that the request reads.
 struct MousikomiControls {
   QWidget* window = nullptr;  // the settings window: its caption goes to the progress window
-  QAbstractButton* btMousikomi = nullptr;
-  QAbstractButton* cbZenkoku = nullptr;  // contest participation
-  QLabel* Label92 = nullptr;             // "11."
-  QLabel* lbMail = nullptr;              // "12.メールアドレス"
-  QLineEdit* edMail = nullptr;
-  QLineEdit* edZenCode = nullptr;  // the code as shown, in groups of four
+  QAbstractButton* contestEntryButton = nullptr;
+  QAbstractButton* contestTakingPartBox = nullptr;  // contest participation
+  QLabel* contestItemNumberLabel = nullptr;         // "11."
+  QLabel* mailCaption = nullptr;                    // "12.メールアドレス"
+  QLineEdit* mailEdit = nullptr;
+  QLineEdit* contestCodeEdit = nullptr;  // the code as shown, in groups of four
 };
 
 // What the main window holds.

@@ -52,10 +52,10 @@ void SettingsWindow::btOKClick() {
     if (f.stops) return;
   }
   // 9. Participation changed.
-  if (cbZenkoku->isChecked() != zenkokuAtShow_) {
+  if (contestTakingPartBox->isChecked() != zenkokuAtShow_) {
     PlayBeep(Beep::Warning);
-    if (!cbZenkoku->isChecked() && ShowMessage(MsgKind::Confirmation, kContestOffQuestion, MsgButtons::YesNo,
-                                               Beep::None) != MsgResult::Yes)
+    if (!contestTakingPartBox->isChecked() && ShowMessage(MsgKind::Confirmation, kContestOffQuestion,
+                                                          MsgButtons::YesNo, Beep::None) != MsgResult::Yes)
       return;
   }
   // 10. Confirmation.
@@ -86,7 +86,7 @@ void SettingsWindow::btOKClick() {
     if (host_.showLeagueStandings) host_.showLeagueStandings();
   }
   if (host_.loadSettings) host_.loadSettings();
-  const bool participation = cbZenkoku->isChecked();
+  const bool participation = contestTakingPartBox->isChecked();
   if ((!zenkokuAtShow_ && participation) || mousikomi_->Tag() == 1 ||
       ControlValue("edZenCode") != codeAtShow_ || ControlValue("edMail") != mailAtShow_) {
     std::string code;

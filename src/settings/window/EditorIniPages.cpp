@@ -501,8 +501,8 @@ void SettingsWindow::BuildPages() {
     b.Row(32).Label(S("10.「ぺるもらランド」トップページのURL"), 2);
     b.Edit("edHomePage", K::Text, 400)->setAttribute(Qt::WA_InputMethodEnabled, false);
     b.Row(32);
-    Label92 = b.Label(S("11."), 2, "Label92");
-    cbZenkoku = b.Check("cbZenkoku", S("全国大会に参加する"), 2);
+    contestItemNumberLabel = b.Label(S("11."), 2, "Label92");
+    contestTakingPartBox = b.Check("cbZenkoku", S("全国大会に参加する"), 2);
     b.Check("cb6_6", S("テスト"), 2);
     b.Check("cb6_11", S("アイテム"), 2);
     b.Check("cb6_7", S("リーグ戦ゲーム対決"), 2);
@@ -510,7 +510,7 @@ void SettingsWindow::BuildPages() {
     b.Row(32).Label(S("12.メールアドレス"), 2, "lbMail");
     b.Edit("edMail", K::Text, 300)->setAttribute(Qt::WA_InputMethodEnabled, false);
     b.Row(28).At(30);
-    btMousikomi = b.Button("btMousikomi", S("全国大会の参加コードを取得"), 220);
+    contestEntryButton = b.Button("btMousikomi", S("全国大会の参加コードを取得"), 220);
     b.Label(S("→"), 0);
     b.Label(S("参加コード"), 2, "lbSanka");
     b.Edit("edZenCode", K::Text, 200)->setAttribute(Qt::WA_InputMethodEnabled, false);

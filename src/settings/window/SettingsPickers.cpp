@@ -275,7 +275,7 @@ void SettingsWindow::btSansyouClick() {
       CommaListInputDialog dialog(this);
       dialog.MainKeyUp = host_.mainKeyUp;
       dialog.Separator = ',';
-      dialog.Memo1->setPlainText(edit->text());
+      dialog.textEdit->setPlainText(edit->text());
       // The phrase marks belong to the main character's lines, with the
       // same items enabled as in the window's own phrase-mark menu.
       const bool characterLine = sb4->isEnabled() && currentInput_ == edit;
@@ -287,11 +287,11 @@ void SettingsWindow::btSansyouClick() {
       }
       if (auto answer = Scripted("TFormInputCommaText", dialog.windowTitle())) {
         if (!answer->accepted) return;
-        dialog.Memo1->setPlainText(Q(answer->path));
+        dialog.textEdit->setPlainText(Q(answer->path));
       } else if (dialog.exec() != CommaListInputDialog::kModalOk) {
         return;
       }
-      write(U(dialog.Memo1->toPlainText()));
+      write(U(dialog.textEdit->toPlainText()));
       return;
     }
     case InputKind::MapFile: {
@@ -308,14 +308,14 @@ void SettingsWindow::btSansyouClick() {
     case InputKind::ReturnText: {
       MultiLineInputDialog dialog(this);
       dialog.MainKeyUp = host_.mainKeyUp;
-      dialog.Memo1->setPlainText(MultiLineInputDialog::FromSettingText(edit->text()));
+      dialog.textEdit->setPlainText(MultiLineInputDialog::FromSettingText(edit->text()));
       if (auto answer = Scripted("TFormInputReturnText", dialog.windowTitle())) {
         if (!answer->accepted) return;
-        dialog.Memo1->setPlainText(Q(answer->path));
+        dialog.textEdit->setPlainText(Q(answer->path));
       } else if (dialog.exec() != MultiLineInputDialog::kModalOk) {
         return;
       }
-      write(U(MultiLineInputDialog::ToSettingText(dialog.Memo1->toPlainText())));
+      write(U(MultiLineInputDialog::ToSettingText(dialog.textEdit->toPlainText())));
       return;
     }
     default:

@@ -144,10 +144,11 @@ void SettingsWindow::BuildWindow() {
   connect(btGakunen, &QPushButton::clicked, this, &SettingsWindow::btGakunenClick);
   connect(sb4, &QPushButton::clicked, this, &SettingsWindow::sb4Click);
   mousikomi_ = new ContestEntryRequest(
-      {this, btMousikomi, cbZenkoku, Label92, findChild<QLabel*>(QStringLiteral("lbMail")),
-       findChild<QLineEdit*>(QStringLiteral("edMail")), findChild<QLineEdit*>(QStringLiteral("edZenCode"))},
+      {this, contestEntryButton, contestTakingPartBox, contestItemNumberLabel,
+       findChild<QLabel*>(QStringLiteral("lbMail")), findChild<QLineEdit*>(QStringLiteral("edMail")),
+       findChild<QLineEdit*>(QStringLiteral("edZenCode"))},
       this);
-  connect(btMousikomi, &QPushButton::clicked, this, [this] {
+  connect(contestEntryButton, &QPushButton::clicked, this, [this] {
     mousikomi_->btMousikomiClick(host_.mousikomiValues ? host_.mousikomiValues() : MousikomiValues{});
   });
   connect(bbSelectIni, &QPushButton::clicked, this, &SettingsWindow::bbSelectIniClick);
@@ -155,7 +156,7 @@ void SettingsWindow::BuildWindow() {
   connect(spbSansyou, &SpinButton::Up, this, [this] { SpinCurrent(+1); });
   connect(spbSansyou, &SpinButton::Down, this, [this] { SpinCurrent(-1); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
-  connect(cbZenkoku, &QCheckBox::clicked, this, [this] { ContestBoxClicked(); });
+  connect(contestTakingPartBox, &QCheckBox::clicked, this, [this] { ContestBoxClicked(); });
   connect(clbSelGame, &QListWidget::itemChanged, this, [this] { UpdateGameSummary(); });
   connect(btSansyou, &QPushButton::clicked, this, &SettingsWindow::btSansyouClick);
   auto named = [this](const char* name) { return findChild<QPushButton*>(QString::fromUtf8(name)); };
@@ -330,7 +331,7 @@ void SettingsWindow::PrepareShowing() {
   for (const char* name : {"cbP", "cbDeleteFru", "cbDeleteLg", "cbDeleteTre", "cbDeleteTmKako",
                            "cbDeleteLgKako", "cbDeleteTreKako"})
     SetRaw(Control(name), clbSelGame, "0");
-  zenkokuAtShow_ = cbZenkoku->isChecked();
+  zenkokuAtShow_ = contestTakingPartBox->isChecked();
   codeAtShow_ = ControlValue("edZenCode");
   mailAtShow_ = ControlValue("edMail");
   mousikomi_->ResetForShowing();
@@ -645,7 +646,7 @@ void SettingsWindow::SpinCurrent(int direction) {
 
 void SettingsWindow::ColorItemLabels() {
   const bool teacher = host_.teacherEditMode && host_.teacherEditMode();
-  const bool zenkoku = cbZenkoku->isChecked();
+  const bool zenkoku = contestTakingPartBox->isChecked();
   for (int i = 0; i < PageControl1->count(); ++i) {
     QWidget* page = PageControl1->widget(i);
     for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -679,7 +680,8 @@ bool SettingsWindow::IsCaptionGrey(const std::string& caption) const {
 }
 
 void SettingsWindow::ContestBoxClicked() {
-  if (cbZenkoku->isChecked() && (cbZenkoku->hasFocus() || currentInput_ == cbZenkoku)) {
+  if (contestTakingPartBox->isChecked() &&
+      (contestTakingPartBox->hasFocus() || currentInput_ == contestTakingPartBox)) {
     auto noBlanks = [](QString s) {
       s.remove(QLatin1Char(' '));
       s.remove(QChar(0x3000));

@@ -139,8 +139,8 @@ class SettingsWindow : public QDialog {
   QWidget* TabSheet5 = nullptr;
   QWidget* TabSheet6 = nullptr;
   QWidget* TabSheet7 = nullptr;
-  QLabel* Label92 = nullptr;
-  QCheckBox* cbZenkoku = nullptr;
+  QLabel* contestItemNumberLabel = nullptr;
+  QCheckBox* contestTakingPartBox = nullptr;
   QListWidget* lbox6_5 = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
@@ -149,7 +149,7 @@ class SettingsWindow : public QDialog {
   QPushButton* bbSelectIni = nullptr;
   QPushButton* bbLoadNowIni = nullptr;
   QPushButton* sb4 = nullptr;
-  QPushButton* btMousikomi = nullptr;
+  QPushButton* contestEntryButton = nullptr;
   QPushButton* btGakunen = nullptr;
   QLabel* lbGakunen = nullptr;
   QLineEdit* edSelGame = nullptr;
@@ -159,7 +159,7 @@ class SettingsWindow : public QDialog {
   QLabel* im2 = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QMenu* PopupMenu2 = nullptr;
-  // The request behind btMousikomi; its Tag is 1 when a participation code
+  // The request behind contestEntryButton; its Tag is 1 when a participation code
   // was obtained in this showing.
   ContestEntryRequest* Mousikomi() const { return mousikomi_; }
   int pnSelGameTag = 0;

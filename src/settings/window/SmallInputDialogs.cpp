@@ -135,12 +135,12 @@ CommaListInputDialog::CommaListInputDialog(QWidget* owner) : KeyPreviewDialog(ow
   lbCounter = new QLabel(this);
   lbCounter->setObjectName(QStringLiteral("lbCounter"));
   lbCounter->setGeometry(12, 8, 400, 20);
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(12, 32, 556, 150);
-  Memo1->setToolTip(QStringLiteral(
+  textEdit = new QPlainTextEdit(this);
+  textEdit->setObjectName(QStringLiteral("Memo1"));
+  textEdit->setGeometry(12, 32, 556, 150);
+  textEdit->setToolTip(QStringLiteral(
       "\"キャレット位置までのデータ個数/全データ個数\" が上に表示されます。　【ｷｰﾎﾞｰﾄﾞ】<Enter>=[OK]，<Esc>=[ｷｬﾝｾﾙ]"));
-  Memo1->viewport()->installEventFilter(this);
+  textEdit->viewport()->installEventFilter(this);
   sb4 = DialogButton(this, "sb4", QStringLiteral("機能せりふ(&M)"), {12, 192, 150, 30});
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -149,7 +149,7 @@ CommaListInputDialog::CommaListInputDialog(QWidget* owner) : KeyPreviewDialog(ow
     QAction* item = PopupMenu1->addAction(QString::fromUtf8(phrases[i]));
     item->setObjectName(QStringLiteral("pm%1").arg(i));
     connect(item, &QAction::triggered, this, [this, item] {
-      Memo1->textCursor().insertText(item->text());
+      textEdit->textCursor().insertText(item->text());
       UpdateCounter();
     });
   }
@@ -157,8 +157,8 @@ CommaListInputDialog::CommaListInputDialog(QWidget* owner) : KeyPreviewDialog(ow
                       "操作を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, 入力後<Enter>");
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {472, 192, 96, 30},
                           "操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
-  connect(Memo1, &QPlainTextEdit::textChanged, this, &CommaListInputDialog::UpdateCounter);
-  connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, &CommaListInputDialog::UpdateCounter);
+  connect(textEdit, &QPlainTextEdit::textChanged, this, &CommaListInputDialog::UpdateCounter);
+  connect(textEdit, &QPlainTextEdit::cursorPositionChanged, this, &CommaListInputDialog::UpdateCounter);
   connect(sb4, &QPushButton::clicked, this, &CommaListInputDialog::sb4Click);
   connect(btOK, &QPushButton::clicked, this, [this] { done(kModalOk); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
@@ -179,7 +179,7 @@ QString CommaListInputDialog::CounterText(const QString& text, int caret, QChar 
 
 void CommaListInputDialog::UpdateCounter() {
   lbCounter->setText(
-      CounterText(Memo1->toPlainText(), Memo1->textCursor().position(), QChar::fromLatin1(Separator)));
+      CounterText(textEdit->toPlainText(), textEdit->textCursor().position(), QChar::fromLatin1(Separator)));
 }
 
 void CommaListInputDialog::sb4Click() {
@@ -188,7 +188,7 @@ void CommaListInputDialog::sb4Click() {
 
 void CommaListInputDialog::FormShow() {
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-  Memo1->setFocus();
+  textEdit->setFocus();
   UpdateCounter();
 }
 
@@ -212,7 +212,7 @@ bool CommaListInputDialog::FormKey(QKeyEvent* event, QObject*) {
 }
 
 bool CommaListInputDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease) UpdateCounter();
+  if (watched == textEdit->viewport() && event->type() == QEvent::MouseButtonRelease) UpdateCounter();
   return KeyPreviewDialog::eventFilter(watched, event);
 }
 
@@ -232,10 +232,10 @@ MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : KeyPreviewDialog(ow
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setTextFormat(Qt::PlainText);
   Label2->setGeometry(12, 28, 400, 20);
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(12, 54, 556, 170);
-  Memo1->setToolTip(QStringLiteral("【ｷｰﾎﾞｰﾄﾞ】<F4>=[OK]，<Esc>=[ｷｬﾝｾﾙ]"));
+  textEdit = new QPlainTextEdit(this);
+  textEdit->setObjectName(QStringLiteral("Memo1"));
+  textEdit->setGeometry(12, 54, 556, 170);
+  textEdit->setToolTip(QStringLiteral("【ｷｰﾎﾞｰﾄﾞ】<F4>=[OK]，<Esc>=[ｷｬﾝｾﾙ]"));
   btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {368, 234, 96, 30},
                       "操作を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>，<Enter>");
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {472, 234, 96, 30},
@@ -261,7 +261,7 @@ QString MultiLineInputDialog::ToSettingText(const QString& text) {
 
 void MultiLineInputDialog::FormShow() {
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-  Memo1->setFocus();
+  textEdit->setFocus();
 }
 
 bool MultiLineInputDialog::FormKey(QKeyEvent* event, QObject*) {

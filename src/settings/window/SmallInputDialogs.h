@@ -60,7 +60,7 @@ class CommaListInputDialog : public KeyPreviewDialog {
   char Separator = ',';
 
   QLabel* lbCounter = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  QPlainTextEdit* textEdit = nullptr;
   QPushButton* sb4 = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QPushButton* btOK = nullptr;
@@ -85,7 +85,7 @@ class MultiLineInputDialog : public KeyPreviewDialog {
   explicit MultiLineInputDialog(QWidget* owner = nullptr);
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  QPlainTextEdit* textEdit = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 

@@ -22,25 +22,26 @@ namespace {
 struct OtherPage {
   OtherPage() {
     window.setWindowTitle(QStringLiteral("環境設定"));
-    cbZenkoku = new QCheckBox(QStringLiteral("全国大会に参加する"), &window);
-    Label92 = new QLabel(QStringLiteral("11."), &window);
-    lbMail = new QLabel(QStringLiteral("12.メールアドレス"), &window);
-    edMail = new QLineEdit(&window);
-    edZenCode = new QLineEdit(&window);
-    btMousikomi = new QPushButton(QStringLiteral("全国大会の参加コードを取得"), &window);
-    cbZenkoku->setChecked(true);
-    edMail->setText(QStringLiteral("sensei@school.example"));
+    contestTakingPartBox = new QCheckBox(QStringLiteral("全国大会に参加する"), &window);
+    contestItemNumberLabel = new QLabel(QStringLiteral("11."), &window);
+    mailCaption = new QLabel(QStringLiteral("12.メールアドレス"), &window);
+    mailEdit = new QLineEdit(&window);
+    contestCodeEdit = new QLineEdit(&window);
+    contestEntryButton = new QPushButton(QStringLiteral("全国大会の参加コードを取得"), &window);
+    contestTakingPartBox->setChecked(true);
+    mailEdit->setText(QStringLiteral("sensei@school.example"));
   }
   MousikomiControls Controls() {
-    return {&window, btMousikomi, cbZenkoku, Label92, lbMail, edMail, edZenCode};
+    return {&window,     contestEntryButton, contestTakingPartBox, contestItemNumberLabel,
+            mailCaption, mailEdit,           contestCodeEdit};
   }
   QWidget window;
-  QCheckBox* cbZenkoku;
-  QLabel* Label92;
-  QLabel* lbMail;
-  QLineEdit* edMail;
-  QLineEdit* edZenCode;
-  QPushButton* btMousikomi;
+  QCheckBox* contestTakingPartBox;
+  QLabel* contestItemNumberLabel;
+  QLabel* mailCaption;
+  QLineEdit* mailEdit;
+  QLineEdit* contestCodeEdit;
+  QPushButton* contestEntryButton;
 };
 
 class Mousikomi : public ::testing::Test {
@@ -90,7 +91,7 @@ TEST_F(Mousikomi, SendsTheFourFieldsAndTheSuccessRefusesCancelUntilOk) {
   EXPECT_TRUE(request.ProgressBox()->isVisible());
   EXPECT_EQ(request.ProgressBox()->windowTitle(), QStringLiteral("環境設定"));
   EXPECT_EQ(request.ProgressBox()->lbTitle->text(), QStringLiteral("ぺるもら情報を送信中"));
-  EXPECT_FALSE(page.btMousikomi->isEnabled());
+  EXPECT_FALSE(page.contestEntryButton->isEnabled());
   request.Wait();
 
   EXPECT_EQ(request.ProgressBox(), nullptr);
@@ -106,7 +107,7 @@ TEST_F(Mousikomi, SendsTheFourFieldsAndTheSuccessRefusesCancelUntilOk) {
   EXPECT_EQ(hook.records()[0].beep, Beep::Information);
   EXPECT_EQ(hook.records()[0].text,
             "参加コードを，メールで送信しました。 (00)\r\n\r\nメールを確認して下さい。");
-  EXPECT_TRUE(page.btMousikomi->isEnabled());
+  EXPECT_TRUE(page.contestEntryButton->isEnabled());
   EXPECT_EQ(request.Tag(), 1);
   EXPECT_EQ(request.CancelRefusal(),
             "［全国大会の参加コードを取得］が実行されたので，\r\n［OK］ボタンで閉じて下さい。");
@@ -139,14 +140,14 @@ TEST_F(Mousikomi, TheConditionsRefuseBeforeAnythingIsSent) {
   ContestEntryRequest request(page.Controls());
   for (const Case& c : cases) {
     hook.clear();
-    page.cbZenkoku->setChecked(c.participation);
-    page.edMail->setText(QString::fromUtf8(c.mail));
+    page.contestTakingPartBox->setChecked(c.participation);
+    page.mailEdit->setText(QString::fromUtf8(c.mail));
     Press(request, Values());
     ASSERT_EQ(hook.records().size(), 1u) << c.text;
     EXPECT_EQ(hook.records()[0].text, c.text);
     EXPECT_EQ(hook.records()[0].kind, MsgKind::Warning);
     EXPECT_EQ(hook.records()[0].beep, Beep::Information);
-    EXPECT_TRUE(page.btMousikomi->isEnabled());
+    EXPECT_TRUE(page.contestEntryButton->isEnabled());
     EXPECT_EQ(request.ProgressBox(), nullptr);
   }
   EXPECT_EQ(LoggedRequests(), 0);
@@ -169,7 +170,7 @@ TEST_F(Mousikomi, ACodeInEffectIsConfirmedByTheShownTextAsItStands) {
   ContestEntryRequest request(page.Controls());
   for (const Case& c : cases) {
     hook.clear();
-    page.edZenCode->setText(QString::fromUtf8(c.shown));
+    page.contestCodeEdit->setText(QString::fromUtf8(c.shown));
     MousikomiValues values = Values();
     values.contestState = c.state;
     values.zenCode = c.inEffect;
@@ -209,7 +210,7 @@ TEST_F(Mousikomi, CannedRepliesGiveTheirBoxes) {
     ASSERT_EQ(hook.records().size(), 1u) << c.reply;
     EXPECT_EQ(hook.records()[0].text, c.text);
     EXPECT_EQ(hook.records()[0].kind, c.kind);
-    EXPECT_EQ(fresh.btMousikomi->isEnabled(), c.accepted) << c.reply;
+    EXPECT_EQ(fresh.contestEntryButton->isEnabled(), c.accepted) << c.reply;
     EXPECT_EQ(request.CancelRefusal().empty(), !c.accepted) << c.reply;
   }
 }
@@ -227,7 +228,7 @@ TEST_F(MousikomiNotFound, TheStatusLineIsShownAndTheButtonStaysOff) {
       << hook.records()[0].text;
   EXPECT_EQ(hook.records()[0].kind, MsgKind::Warning);
   EXPECT_EQ(request.ProgressBox(), nullptr);
-  EXPECT_FALSE(page.btMousikomi->isEnabled());
+  EXPECT_FALSE(page.contestEntryButton->isEnabled());
   EXPECT_EQ(request.CancelRefusal(), "");
 }
 
@@ -245,7 +246,7 @@ TEST_F(MousikomiCloseEarly, EndsLikeASocketError) {
             0u)
       << hook.records()[0].text;
   EXPECT_EQ(request.ProgressBox(), nullptr);
-  EXPECT_FALSE(page.btMousikomi->isEnabled());
+  EXPECT_FALSE(page.contestEntryButton->isEnabled());
 }
 
 TEST_F(Mousikomi, AServiceThatIsNotThereIsASocketError) {
@@ -255,7 +256,7 @@ TEST_F(Mousikomi, AServiceThatIsNotThereIsASocketError) {
   Press(request, values);
   ASSERT_EQ(hook.records().size(), 1u);
   EXPECT_EQ(hook.records()[0].text.rfind("91 ぺるもら情報を送信できません。\r\n\r\nTCPエラー：", 0), 0u);
-  EXPECT_FALSE(page.btMousikomi->isEnabled());
+  EXPECT_FALSE(page.contestEntryButton->isEnabled());
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ TEST(SettingsWindow, CreatedAsTheWindowIsLaidOut) {
   ASSERT_EQ(form.PageControl1->count(), 7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(form.PageControl1->tabText(i), QString::fromUtf8(pages[i]));
   EXPECT_EQ(form.TabSheet3->objectName(), QStringLiteral("TabSheet3"));
-  EXPECT_EQ(form.Label92->text(), QStringLiteral("11."));
-  EXPECT_EQ(form.cbZenkoku->text(), QStringLiteral("全国大会に参加する"));
+  EXPECT_EQ(form.contestItemNumberLabel->text(), QStringLiteral("11."));
+  EXPECT_EQ(form.contestTakingPartBox->text(), QStringLiteral("全国大会に参加する"));
   // Hidden items exist and are loaded, but never shown.
   EXPECT_TRUE(form.Control("cb5_1")->isHidden());
   EXPECT_TRUE(form.Control("ed2_6")->isHidden());
@@ -102,7 +102,7 @@ TEST(SettingsWindow, GreyOutFollowsTeacherModeAndTheContestBox) {
     Main main;
     main.teacher = c.teacher;
     SettingsWindow form(HostFor(folder, main));
-    form.cbZenkoku->setChecked(c.contest);
+    form.contestTakingPartBox->setChecked(c.contest);
     form.PrepareShowing();
     EXPECT_EQ(form.IsCaptionGrey("５.テストモードの出題数："), c.count);
     EXPECT_EQ(form.IsCaptionGrey("２.メインキャラの画像ファイル"), c.picture);
@@ -181,15 +181,15 @@ TEST(SettingsWindow, ParticipationCodeRequestRefusesCancelUntilOk) {
     handedOver.push_back((participation ? "1," : "0,") + code + "," + mail);
   };
   SettingsWindow form(host);
-  form.cbZenkoku->setChecked(true);
+  form.contestTakingPartBox->setChecked(true);
   Edit(form, "edMail")->setText(QStringLiteral("sensei@school.example"));
   form.PrepareShowing();
   form.show();
   // The code shown ("ABCD-EFGH-IJKL") is given up after a question.
   hook.answer(MsgResult::Yes);
-  form.btMousikomi->click();
+  form.contestEntryButton->click();
   ASSERT_TRUE(form.Mousikomi()->Running());
-  EXPECT_FALSE(form.btMousikomi->isEnabled());
+  EXPECT_FALSE(form.contestEntryButton->isEnabled());
   form.Mousikomi()->Wait();
   ASSERT_EQ(
       hook.texts(),
@@ -197,7 +197,7 @@ TEST(SettingsWindow, ParticipationCodeRequestRefusesCancelUntilOk) {
           "現在の参加コードは無効になります。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。",
           "参加コードを，メールで送信しました。 (00)\r\n\r\n"
           "メールを確認して下さい。"}));
-  EXPECT_TRUE(form.btMousikomi->isEnabled());
+  EXPECT_TRUE(form.contestEntryButton->isEnabled());
   EXPECT_EQ(form.Mousikomi()->Tag(), 1);
 
   hook.clear();
@@ -215,7 +215,7 @@ TEST(SettingsWindow, ParticipationCodeRequestRefusesCancelUntilOk) {
   // Shown again: the button works and Cancel closes.
   form.PrepareShowing();
   EXPECT_EQ(form.Mousikomi()->Tag(), 0);
-  EXPECT_TRUE(form.btMousikomi->isEnabled());
+  EXPECT_TRUE(form.contestEntryButton->isEnabled());
 }
 
 // Without the participation switch nothing is sent.
@@ -231,10 +231,10 @@ TEST(SettingsWindow, ParticipationCodeRequestNeedsTheContestSwitch) {
     return v;
   };
   SettingsWindow form(host);
-  form.cbZenkoku->setChecked(false);
+  form.contestTakingPartBox->setChecked(false);
   form.PrepareShowing();
   form.show();
-  form.btMousikomi->click();
+  form.contestEntryButton->click();
   EXPECT_FALSE(form.Mousikomi()->Running());
   EXPECT_EQ(hook.texts(), std::vector<std::string>{"「11.全国大会に参加する」\r\nを選択して下さい。"});
 }

@@ -55,28 +55,28 @@ TEST(CommaListInputDialog, TheCounterCountsHalfWidthSeparatorsBeforeTheCaret) {
         << c.text;
 
   CommaListInputDialog dialog;
-  dialog.Memo1->setPlainText(QStringLiteral("おはよう,こんにちは"));
+  dialog.textEdit->setPlainText(QStringLiteral("おはよう,こんにちは"));
   dialog.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  QTest::keyClick(dialog.Memo1, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(dialog.textEdit, Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(dialog.lbCounter->text(), QStringLiteral("2 個目のデータ / 全データ 2 個"));
-  dialog.PhraseItem(3)->trigger();                // {プレイヤー名} at the caret
-  QTest::keyClick(dialog.Memo1, Qt::Key_Return);  // OK, no line break
+  dialog.PhraseItem(3)->trigger();                   // {プレイヤー名} at the caret
+  QTest::keyClick(dialog.textEdit, Qt::Key_Return);  // OK, no line break
   EXPECT_EQ(dialog.result(), CommaListInputDialog::kModalOk);
-  EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("おはよう,こんにちは{プレイヤー名}"));
+  EXPECT_EQ(dialog.textEdit->toPlainText(), QStringLiteral("おはよう,こんにちは{プレイヤー名}"));
 }
 
 TEST(MultiLineInputDialog, EnterMakesALineAndTheMarkerConverts) {
   MultiLineInputDialog dialog;
-  dialog.Memo1->setPlainText(MultiLineInputDialog::FromSettingText(QStringLiteral("一行目\\n二行目")));
+  dialog.textEdit->setPlainText(MultiLineInputDialog::FromSettingText(QStringLiteral("一行目\\n二行目")));
   dialog.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  QTest::keyClick(dialog.Memo1, Qt::Key_End, Qt::ControlModifier);
-  QTest::keyClick(dialog.Memo1, Qt::Key_Return);
-  QTest::keyClicks(dialog.Memo1, QStringLiteral("x"));
-  QTest::keyClick(dialog.Memo1, Qt::Key_F4);
+  QTest::keyClick(dialog.textEdit, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(dialog.textEdit, Qt::Key_Return);
+  QTest::keyClicks(dialog.textEdit, QStringLiteral("x"));
+  QTest::keyClick(dialog.textEdit, Qt::Key_F4);
   EXPECT_EQ(dialog.result(), MultiLineInputDialog::kModalOk);
-  EXPECT_EQ(MultiLineInputDialog::ToSettingText(dialog.Memo1->toPlainText()),
+  EXPECT_EQ(MultiLineInputDialog::ToSettingText(dialog.textEdit->toPlainText()),
             QStringLiteral("一行目\\n二行目\\nx"));
 }
 
